@@ -1,0 +1,244 @@
+#include "cli/cli.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <ostream>
+
+#include "core/errors.h"
+#include "core/name_list.h"
+#include "core/slots.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "core/text_pane.h"
+#include "core/views.h"
+
+namespace chanxref {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: chanxref-cli [--dir DIR] [--no-defaults] [--zap2it FILE] [--silicondust FILE] [--frq FILE]\n"
+    "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN] VIEW...\n"
+    "views: zap2it silicondust remap lineup devices datasources\n";
+
+struct UsageError {
+  std::string message;
+};
+
+struct Options {
+  std::string dir = ".";
+  bool defaults = true;
+  std::vector<std::pair<int, std::string>> loads;  // slot tag, file name
+  std::optional<std::string> provider_id;
+  std::optional<int> provider_index;
+  int sort = 0;
+  std::vector<std::string> views;
+};
+
+// A pane that forwards every line it is given to the output only when the
+// view has finished (or failed), so a refusal prints nothing.
+class CliPane : public TextPane {
+ public:
+  void ClearPane() override { lines_.clear(); }
+  void AddLine(std::string line) override { lines_.push_back(std::move(line)); }
+  void ShowNotice(const std::string& sentence) override { notices_.push_back(sentence); }
+  void Flush(std::ostream& out, std::ostream& err) {
+    for (const std::string& notice : notices_) err << notice << '\n';
+    if (notices_.empty()) {
+      for (const std::string& line : lines_) {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.put('\n');
+      }
+    }
+  }
+  bool Refused() const { return !notices_.empty(); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string> notices_;
+};
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 11) return false;
+  std::size_t used = 0;
+  try {
+    const long parsed = std::stol(text, &used);
+    if (used != text.size() || parsed < -2147483648L || parsed > 2147483647L) return false;
+    value = static_cast<int>(parsed);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int ParseSort(const std::string& text) {
+  int column = 0;
+  if (ParseInt(text, column)) {
+    if (column < -1 || column > 6) throw UsageError{"sort column out of range: " + text};
+    return column;
+  }
+  const auto& entries = SortEntries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (text == entries[i] || text + " " == entries[i]) return static_cast<int>(i);
+  }
+  throw UsageError{"unknown sort column: " + text};
+}
+
+bool KnownView(const std::string& view) {
+  for (const char* known : {"zap2it", "silicondust", "remap", "lineup", "devices", "datasources"}) {
+    if (view == known) return true;
+  }
+  return false;
+}
+
+Options ParseArgs(const std::vector<std::string>& args) {
+  Options options;
+  bool views_only = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (views_only || arg.empty() || arg[0] != '-') {
+      if (!KnownView(arg)) throw UsageError{"unknown view: " + arg};
+      options.views.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      views_only = true;
+      continue;
+    }
+    std::optional<std::string> inline_value;
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    auto value = [&]() -> std::string {
+      if (inline_value) return *inline_value;
+      if (i + 1 >= args.size()) throw UsageError{"option " + arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "--no-defaults" && !inline_value) {
+      options.defaults = false;
+    } else if (arg == "--dir") {
+      options.dir = value();
+    } else if (arg == "--zap2it") {
+      options.loads.emplace_back(kZap2ItSlot, value());
+    } else if (arg == "--silicondust") {
+      options.loads.emplace_back(kSiliconDustSlot, value());
+    } else if (arg == "--frq") {
+      options.loads.emplace_back(kSageScanSlot, value());
+    } else if (arg == "--properties") {
+      options.loads.emplace_back(kSagePropertiesSlot, value());
+    } else if (arg == "--provider") {
+      options.provider_id = value();
+    } else if (arg == "--provider-index") {
+      int index = 0;
+      const std::string text = value();
+      if (!ParseInt(text, index) || index < -1) throw UsageError{"bad provider index: " + text};
+      options.provider_index = index;
+    } else if (arg == "--sort") {
+      options.sort = ParseSort(value());
+    } else {
+      throw UsageError{"unknown option: " + args[i]};
+    }
+  }
+  if (options.provider_id && options.provider_index) {
+    throw UsageError{"--provider and --provider-index exclude each other"};
+  }
+  if (options.views.empty()) throw UsageError{"no view given"};
+  return options;
+}
+
+std::string InDir(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+void LoadDefaults(const std::string& dir) {
+  LoadSlot(kZap2ItSlot, InDir(dir, DefaultFileName(kZap2ItSlot)));
+  LoadSlot(kSiliconDustSlot, InDir(dir, DefaultFileName(kSiliconDustSlot)));
+  if (const std::string frq = FirstFrqEntry(dir); !frq.empty()) LoadSlot(kSageScanSlot, InDir(dir, frq));
+  LoadSlot(kSagePropertiesSlot, InDir(dir, DefaultFileName(kSagePropertiesSlot)));
+}
+
+int ResolveProvider(const Options& options) {
+  if (options.provider_index) {
+    const int index = *options.provider_index;
+    if (index >= ProviderList.Count()) throw UsageError{"provider index out of range: " + std::to_string(index)};
+    return index;
+  }
+  if (options.provider_id) {
+    const auto& entries = ProviderList.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (SameTextIgnoreCase(entries[i], *options.provider_id)) return static_cast<int>(i);
+    }
+    throw UsageError{"unknown provider: " + *options.provider_id};
+  }
+  return ProviderList.Count() > 0 ? 0 : -1;
+}
+
+void RunView(const std::string& view, int provider, TextPane& pane) {
+  if (view == "zap2it") ShowZap2ItClick(pane);
+  if (view == "silicondust") ShowHDHRClick(pane);
+  if (view == "remap") ShowRemapClick(pane);
+  if (view == "lineup") ShowLineupClick(pane, provider);
+  if (view == "devices") ShowDevices(pane);
+  if (view == "datasources") ShowDataSources(pane);
+}
+
+void PrintError(std::ostream& err, const std::exception& error) {
+  err << "chanxref-cli: " << ErrorBoxText(error) << '\n';
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") {
+      out << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      out << "chanxref-cli " << CHANXREF_VERSION << '\n';
+      return 0;
+    }
+  }
+  Options options;
+  try {
+    options = ParseArgs(args);
+  } catch (const UsageError& usage) {
+    err << "chanxref-cli: " << usage.message << '\n' << kUsage;
+    return 2;
+  }
+  try {
+    if (options.defaults) LoadDefaults(options.dir);
+    for (const auto& [tag, name] : options.loads) LoadSlot(tag, name);
+  } catch (const std::exception& error) {
+    PrintError(err, error);
+    return 1;
+  }
+  int provider = -1;
+  try {
+    provider = ResolveProvider(options);
+  } catch (const UsageError& usage) {
+    err << "chanxref-cli: " << usage.message << '\n' << kUsage;
+    return 2;
+  }
+  SortColumn = options.sort;
+  bool refused = false;
+  for (const std::string& view : options.views) {
+    CliPane pane;
+    try {
+      RunView(view, provider, pane);
+    } catch (const std::exception& error) {
+      pane.Flush(out, err);
+      out.flush();
+      PrintError(err, error);
+      return 1;
+    }
+    pane.Flush(out, err);
+    refused = refused || pane.Refused();
+  }
+  return refused ? 3 : 0;
+}
+
+}  // namespace chanxref

@@ -1,0 +1,20 @@
+#include "core/errors.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/text.h"
+
+namespace chanxref {
+
+IoError IoError::FromErrno(int error_number) { return IoError(std::strerror(error_number)); }
+
+ConvertError::ConvertError(const std::string& text)
+    : Error("'" + text + "' is not a valid integer value") {}
+
+std::string ErrorBoxText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return WithFullStop("Out of memory");
+  return WithFullStop(error.what());
+}
+
+}  // namespace chanxref

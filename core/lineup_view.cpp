@@ -1,0 +1,153 @@
+// The lineup view: one row per station that a provider's lineup, lineup
+// overrides or physical overrides name, in the order first met, sorted on
+// the chosen column. The sort gives the order of a selection sort that takes
+// the lowest key and keeps ties in station order: every key is converted
+// once, in the order that sort's first pass converts them (rows 1, 0, 2, 3,
+// ...), so a bad key fails with the same text, and a stable sort follows.
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+
+#include "core/errors.h"
+#include "core/lineup.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "core/views.h"
+
+namespace chanxref {
+
+LineupTableT LineupTable;
+
+void LineupTableT::Clear() {
+  cells_.clear();
+  arena_.clear();
+}
+
+void LineupTableT::EnsureRows(int rows) {
+  if (rows > Rows()) cells_.resize(static_cast<std::size_t>(rows) * kColumns);
+}
+
+void LineupTableT::Set(int column, int row, std::string_view text) {
+  EnsureRows(row + 1);
+  Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+  cell.offset = arena_.size();
+  cell.length = text.size();
+  arena_.append(text);
+}
+
+std::string_view LineupTableT::Get(int column, int row) const {
+  if (row < 0 || row >= Rows()) return {};
+  const Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+  return std::string_view(arena_).substr(cell.offset, cell.length);
+}
+
+void ParseLineupString(std::string_view text, int column) {
+  std::string_view rest = text;
+  for (;;) {
+    const std::int64_t p = Pos(",", rest);
+    if (p == 0) return;
+    const std::int64_t q = Pos(";", rest);
+    const std::string_view key = CopyView(rest, 1, p - 1);
+    int r = StationList.Find(key);
+    if (r == -1) r = StationList.Append(key);
+    LineupTable.Set(column, r, CopyView(rest, p + 1, q - p - 1));
+    // Without a ";" the rest stays as it is, so every further entry would
+    // repeat this one with the same result.
+    if (q == 0) return;
+    rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
+  }
+}
+
+const std::vector<std::string>& SortEntries() {
+  static const std::vector<std::string> entries = {"StnNum",   "Lineup",   "Override", "Phy-Override",
+                                                   "Avail",    "Sta Name", "Channel "};
+  return entries;
+}
+
+void SortComboBoxChange(int selected_position) { SortColumn = selected_position; }
+
+namespace {
+
+void MarkUnavailable(std::string_view provider_id, int data_source_count) {
+  for (int d = 0; d < data_source_count; ++d) {
+    if (TableEntry(DsProviderIds, d) != provider_id) continue;
+    std::string_view rest = TableEntry(UnavailableStations, d);
+    for (;;) {
+      const std::int64_t p = Pos(",", rest);
+      if (p == 0) return;
+      const int r = StationList.Find(CopyView(rest, 1, p - 1));
+      if (r != -1) LineupTable.Set(4, r, "no");
+      rest = rest.substr(static_cast<std::size_t>(p));
+    }
+  }
+}
+
+std::vector<int> PlacementOrder(int rows) {
+  std::vector<int> order(static_cast<std::size_t>(rows));
+  std::iota(order.begin(), order.end(), 0);
+  const int column = SortColumn;
+  if (rows < 2 || column < 0 || column > 6) return order;
+  if (column == 4 || column == 5) {
+    std::stable_sort(order.begin(), order.end(),
+                     [column](int a, int b) { return LineupTable.Get(column, a) < LineupTable.Get(column, b); });
+    return order;
+  }
+  const auto key_of = (column == 2 || column == 3) ? DashKey : AmpersandKey;
+  std::vector<std::int32_t> keys(static_cast<std::size_t>(rows));
+  keys[1] = key_of(LineupTable.Get(column, 1));
+  keys[0] = key_of(LineupTable.Get(column, 0));
+  for (int r = 2; r < rows; ++r) keys[static_cast<std::size_t>(r)] = key_of(LineupTable.Get(column, r));
+  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
+  return order;
+}
+
+}  // namespace
+
+void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id,
+                     int data_source_count) {
+  LineupTable.Clear();
+  StationList.Clear();
+  if (provider_index != -1) {
+    ParseLineupString(TableEntry(Lineups, provider_index), 1);
+    ParseLineupString(TableEntry(LineupOverrides, provider_index), 2);
+    ParseLineupString(TableEntry(PhysicalOverrides, provider_index), 3);
+    MarkUnavailable(provider_id, data_source_count);
+  }
+  pane.ClearPane();
+  pane.AddLine("  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel");
+  pane.AddLine("--------- ------- -------- ------------ ----- -------- -------");
+  const int rows = StationList.Count();
+  LineupTable.EnsureRows(rows);
+  std::unordered_map<std::string_view, int> stations;
+  stations.reserve(static_cast<std::size_t>(Zap2ItCount));
+  for (int i = 1; i <= Zap2ItCount && static_cast<std::size_t>(i) < Zap2ItList.size(); ++i) {
+    stations.try_emplace(Zap2ItList[static_cast<std::size_t>(i)].StnNum, i);
+  }
+  for (int r = 0; r < rows; ++r) {
+    LineupTable.Set(0, r, StationList.Entry(r));
+    const auto found = stations.find(StationList.Entry(r));
+    if (found != stations.end()) {
+      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found->second)];
+      LineupTable.Set(5, r, s.StaName);
+      LineupTable.Set(6, r, s.Channel);
+    }
+  }
+  const std::vector<int> order = PlacementOrder(rows);
+  static const RowFormat row("%9s%8s%9s%13s   %2s  %-8s%8s");
+  for (const int r : order) {
+    pane.AddLine(row({LineupTable.Get(0, r), LineupTable.Get(1, r), LineupTable.Get(2, r), LineupTable.Get(3, r),
+                      LineupTable.Get(4, r), LineupTable.Get(5, r), LineupTable.Get(6, r)}));
+  }
+}
+
+void ShowLineupClick(TextPane& pane, int provider_index) {
+  const std::string provider_id =
+      provider_index >= 0 && provider_index < ProviderList.Count() ? ProviderList.Entry(provider_index) : "";
+  ShowLineupClick(pane, provider_index, provider_id, DataSourceList.Count());
+}
+
+}  // namespace chanxref

@@ -1,0 +1,188 @@
+// Sage.properties lines are key=value with "/"-separated keys. Every "/" of
+// the line separates segments, also one after the "=", and the value is the
+// text after the first "=" of the last segment. A key is never compared as a
+// whole: at each level one segment is looked up by its first position in a
+// fixed name list, so a leading part of a name selects that name's branch.
+// A line without the segment its branch reads is ignored at that level.
+//
+// Tables grow with the provider and data source lists and the devices, so a
+// large configuration loses nothing. Only the first segments are kept per
+// line (no rule reads past segment 5); the rest are counted.
+
+#include <array>
+
+#include "core/input_file.h"
+#include "core/readers.h"
+#include "core/state.h"
+#include "core/text.h"
+
+namespace chanxref {
+namespace {
+
+constexpr int kKeptParts = 11;
+std::array<std::string_view, kKeptParts> key_parts;
+int last_part = -1;
+
+constexpr std::string_view kLevel1 = "ChannelSxxx/epg/epg_data_sources/mmc/";
+constexpr std::string_view kProviderKeys =
+    "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/";
+constexpr std::string_view kDataSourceKeys =
+    "applied_service_level/epg_name/provider_id/unavailable_stations";
+constexpr std::string_view kDeviceKeys = "provider_id/tuning_mode/tuning_plugin";
+constexpr std::string_view kEncoderKeys =
+    "encoder_merit/video_capture_device_name/video_capture_device_num";
+
+struct LoadState {
+  std::string current_encoder;
+  int first_encoder_device = 1;
+  bool input_in_use = false;
+};
+
+void SetTable(std::vector<std::string>& table, int position, std::string_view value) {
+  if (static_cast<std::size_t>(position) >= table.size()) table.resize(static_cast<std::size_t>(position) + 1);
+  table[static_cast<std::size_t>(position)] = value;
+}
+
+void ProviderKey(std::string_view value) {
+  if (last_part < 2) return;
+  const std::int64_t branch = Pos(key_parts[1], kProviderKeys);
+  if (branch != 1 && branch != 17 && branch != 34 && branch != 60) return;
+  const int i = ProviderList.FindOrAppend(key_parts[2]);
+  for (auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
+    if (static_cast<std::size_t>(i) >= table->size()) table->resize(static_cast<std::size_t>(i) + 1);
+  }
+  if (branch == 1) SetTable(Lineups, i, value);
+  if (branch == 17) SetTable(LineupOverrides, i, value);
+  if (branch == 34) SetTable(PhysicalOverrides, i, value);
+}
+
+void DataSourceKey(std::string_view value) {
+  if (last_part < 2) return;
+  const std::int64_t branch = Pos(key_parts[2], kDataSourceKeys);
+  if (branch != 1 && branch != 23 && branch != 32 && branch != 44) return;
+  const int i = DataSourceList.FindOrAppend(key_parts[1]);
+  for (auto* table : {&AppliedServiceLevels, &EpgNames, &DsProviderIds, &UnavailableStations}) {
+    if (static_cast<std::size_t>(i) >= table->size()) table->resize(static_cast<std::size_t>(i) + 1);
+  }
+  if (branch == 1) SetTable(AppliedServiceLevels, i, value);
+  if (branch == 23) SetTable(EpgNames, i, value);
+  if (branch == 32) SetTable(DsProviderIds, i, value);
+  if (branch == 44) SetTable(UnavailableStations, i, value);
+}
+
+CaptureDevice& LatestDevice() { return Devices[static_cast<std::size_t>(DeviceCount)]; }
+
+void EncoderKey(std::string_view value, LoadState& load) {
+  if (last_part < 2 || key_parts[1] != "encoders/") return;
+  if (key_parts[2] != load.current_encoder) {
+    load.first_encoder_device = DeviceCount + 1;
+    load.current_encoder = key_parts[2];
+  }
+  if (last_part == 5) {
+    const std::int64_t branch = Pos(key_parts[5], kDeviceKeys);
+    if (branch == 1) {
+      load.input_in_use = value != "0";
+      if (load.input_in_use) {
+        ++DeviceCount;
+        if (static_cast<std::size_t>(DeviceCount) >= Devices.size()) Devices.resize(Devices.size() * 2);
+        LatestDevice().ProviderId = value;
+      }
+    } else if (branch == 13 && load.input_in_use) {
+      LatestDevice().TuningMode = value;
+    } else if (branch == 25 && load.input_in_use) {
+      LatestDevice().TuningPlugin = value;
+    }
+    return;
+  }
+  if (last_part < 3) return;
+  const std::int64_t branch = Pos(key_parts[3], kEncoderKeys);
+  std::string CaptureDevice::*field = nullptr;
+  if (branch == 1) field = &CaptureDevice::EncoderMerit;
+  if (branch == 15) field = &CaptureDevice::DeviceName;
+  if (branch == 41) field = &CaptureDevice::DeviceNum;
+  if (field == nullptr) return;
+  for (int d = load.first_encoder_device; d <= DeviceCount; ++d) {
+    Devices[static_cast<std::size_t>(d)].*field = value;
+  }
+}
+
+void RecognizeLine(std::string_view value, LoadState& load) {
+  switch (Pos(key_parts[0], kLevel1)) {
+    case 13: ProviderKey(value); break;
+    case 17: DataSourceKey(value); break;
+    case 34: EncoderKey(value, load); break;
+    default: break;
+  }
+}
+
+void ResetProperties() {
+  DeviceCount = 0;
+  Devices.assign(2, CaptureDevice{});
+  for (auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides, &AppliedServiceLevels,
+                      &EpgNames, &DsProviderIds, &UnavailableStations}) {
+    table->clear();
+  }
+  key_parts.fill({});
+  last_part = -1;
+  ProviderList.Clear();
+  DataSourceList.Clear();
+}
+
+}  // namespace
+
+std::string_view SplitPropertyLine(std::string_view line) {
+  key_parts.fill({});
+  last_part = -1;
+  std::size_t start = 0;
+  for (std::size_t slash = line.find('/'); slash != std::string_view::npos; slash = line.find('/', start)) {
+    ++last_part;
+    if (last_part < kKeptParts) key_parts[static_cast<std::size_t>(last_part)] = line.substr(start, slash + 1 - start);
+    start = slash + 1;
+  }
+  const std::string_view rest = line.substr(start);
+  ++last_part;
+  const std::size_t equals = rest.find('=');
+  std::string_view last;
+  std::string_view value;
+  if (equals == std::string_view::npos) {
+    value = rest;
+  } else {
+    last = rest.substr(0, equals);
+    value = rest.substr(equals + 1);
+  }
+  if (last_part < kKeptParts) key_parts[static_cast<std::size_t>(last_part)] = last;
+  return value;
+}
+
+int LastPart() { return last_part; }
+
+std::string_view KeyPart(int slot) {
+  if (slot < 0 || slot > last_part || slot >= kKeptParts) return {};
+  return key_parts[static_cast<std::size_t>(slot)];
+}
+
+bool LoadSageProperties(const std::string& name) {
+  if (!FileExists(name)) return false;
+  ResetProperties();
+  LoadState load;
+  OpenInputFile(name);
+  try {
+    while (!AtEnd()) {
+      ReadNextLine();
+      if (CurrentLine.empty() || CurrentLine[0] == '#') continue;
+      const std::string_view value = SplitPropertyLine(CurrentLine);
+      RecognizeLine(value, load);
+    }
+    for (int i = 0; i < DataSourceList.Count(); ++i) {
+      const std::string& entry = DataSourceList.Entry(i);
+      DataSourceList.Replace(i, std::string_view(entry).substr(0, entry.size() - 1));
+    }
+  } catch (...) {
+    CloseInputFile();
+    throw;
+  }
+  CloseInputFile();
+  return true;
+}
+
+}  // namespace chanxref

@@ -1,0 +1,54 @@
+#pragma once
+// The records the three list readers build. Every field is a byte string; a
+// field that no line of its record sets keeps the placeholder "   -".
+
+#include <string>
+
+namespace chanxref {
+
+inline constexpr const char* PlaceholderText = "   -";
+inline constexpr int ListCapacity = 1000;
+
+struct Zap2ItData {
+  std::string StnNum = PlaceholderText;
+  std::string Channel = PlaceholderText;
+  std::string StaName = PlaceholderText;
+  bool operator==(const Zap2ItData&) const = default;
+};
+
+struct SiliconDustData {
+  std::string Modulation = PlaceholderText;
+  std::string Frequency = PlaceholderText;
+  std::string PhyProg = PlaceholderText;
+  std::string GuideNumber = PlaceholderText;
+  std::string GuideName = PlaceholderText;
+  std::string Resolution = PlaceholderText;
+  std::string Aspect = PlaceholderText;
+  bool operator==(const SiliconDustData&) const = default;
+};
+
+struct SageScanData {
+  std::string Channel = PlaceholderText;
+  std::string PhyProg = PlaceholderText;
+  std::string Frequency = PlaceholderText;
+  bool operator==(const SageScanData&) const = default;
+};
+
+struct CaptureDevice {
+  std::string ProviderId;
+  std::string TuningMode;
+  std::string TuningPlugin;
+  std::string EncoderMerit;
+  std::string DeviceName;
+  std::string DeviceNum;
+  bool operator==(const CaptureDevice&) const = default;
+};
+
+// Canonical one-line dumps, for tests and diagnostics: fields in order,
+// separated by "|", bytes as they are.
+std::string Dump(const Zap2ItData& r);
+std::string Dump(const SiliconDustData& r);
+std::string Dump(const SageScanData& r);
+std::string Dump(const CaptureDevice& r);
+
+}  // namespace chanxref

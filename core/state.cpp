@@ -1,0 +1,98 @@
+#include "core/state.h"
+
+#include "core/lineup.h"
+#include "core/text_pane.h"
+
+namespace chanxref {
+
+std::vector<Zap2ItData> Zap2ItList;
+std::vector<SiliconDustData> SiliconDustList;
+std::vector<SageScanData> SageScanList;
+int Zap2ItCount = 0;
+int SiliconDustCount = 0;
+int SageScanCount = 0;
+
+bool Zap2ItLoaded = false;
+bool SiliconDustLoaded = false;
+bool SageScanLoaded = false;
+bool SagePropertiesLoaded = false;
+
+std::string CurrentLine;
+
+NameList ProviderList;
+NameList DataSourceList;
+std::vector<std::string> Lineups;
+std::vector<std::string> LineupOverrides;
+std::vector<std::string> PhysicalOverrides;
+std::vector<std::string> AppliedServiceLevels;
+std::vector<std::string> EpgNames;
+std::vector<std::string> DsProviderIds;
+std::vector<std::string> UnavailableStations;
+std::vector<CaptureDevice> Devices(2);
+int DeviceCount = 0;
+
+NameList StationList;
+int SortColumn = 0;
+
+const std::string& TableEntry(const std::vector<std::string>& table, int position) {
+  static const std::string empty;
+  if (position < 0 || static_cast<std::size_t>(position) >= table.size()) return empty;
+  return table[static_cast<std::size_t>(position)];
+}
+
+const CaptureDevice& Device(int number) {
+  static const CaptureDevice empty;
+  if (number < 1 || static_cast<std::size_t>(number) >= Devices.size()) return empty;
+  return Devices[static_cast<std::size_t>(number)];
+}
+
+void ResetState() {
+  Zap2ItList.clear();
+  SiliconDustList.clear();
+  SageScanList.clear();
+  Zap2ItCount = SiliconDustCount = SageScanCount = 0;
+  Zap2ItLoaded = SiliconDustLoaded = SageScanLoaded = SagePropertiesLoaded = false;
+  CurrentLine.clear();
+  for (NameList* list : {&ProviderList, &DataSourceList, &StationList}) {
+    list->SetObserver(nullptr);
+    list->Clear();
+  }
+  for (auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides, &AppliedServiceLevels,
+                      &EpgNames, &DsProviderIds, &UnavailableStations}) {
+    table->clear();
+  }
+  Devices.assign(2, CaptureDevice{});
+  DeviceCount = 0;
+  LineupTable.Clear();
+  SortColumn = 0;
+}
+
+namespace {
+template <typename... Fields>
+std::string Join(const Fields&... fields) {
+  std::string out;
+  ((out += fields, out += '|'), ...);
+  out.pop_back();
+  return out;
+}
+}  // namespace
+
+std::string Dump(const Zap2ItData& r) { return Join(r.StnNum, r.Channel, r.StaName); }
+std::string Dump(const SiliconDustData& r) {
+  return Join(r.Modulation, r.Frequency, r.PhyProg, r.GuideNumber, r.GuideName, r.Resolution, r.Aspect);
+}
+std::string Dump(const SageScanData& r) { return Join(r.Channel, r.PhyProg, r.Frequency); }
+std::string Dump(const CaptureDevice& r) {
+  return Join(r.ProviderId, r.TuningMode, r.TuningPlugin, r.EncoderMerit, r.DeviceName, r.DeviceNum);
+}
+
+std::string LinesPane::Text() const {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace chanxref

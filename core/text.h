@@ -1,0 +1,58 @@
+#pragma once
+// Byte-string helpers shared by every reader and view.
+//
+// Texts are plain bytes in the system's ANSI code page: no decoding, no
+// terminator, NUL and 0x80-0xFF are ordinary characters. Positions count from
+// 1 and the edge rules below (0 for "absent", empty copies for short or
+// negative lengths) are part of the file formats: the readers cut their
+// fields with exactly these two operations.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chanxref {
+
+// Position (from 1) of the first occurrence of `pattern` in `text`; 0 when it
+// does not occur, and 0 for an empty pattern or an empty text.
+std::int64_t Pos(std::string_view pattern, std::string_view text);
+
+// The part of `text` that starts at position `start` and is `count` long.
+// A start below 1 counts as 1; a start past the end or a count of 0 or less
+// gives the empty text; a count running past the end is cut there.
+std::string_view CopyView(std::string_view text, std::int64_t start, std::int64_t count);
+inline std::string Copy(std::string_view text, std::int64_t start, std::int64_t count) {
+  return std::string(CopyView(text, start, count));
+}
+
+// printf "%Ns" and "%-Ns": pad to at least `width` bytes, never cut.
+void AppendPadLeft(std::string& out, std::string_view value, std::size_t width);
+void AppendPadRight(std::string& out, std::string_view value, std::size_t width);
+
+// A printf-style row format limited to what the tables use: literal bytes,
+// "%%", and string items "%s", "%Ns", "%-Ns". Parsed once, applied per row.
+class RowFormat {
+ public:
+  explicit RowFormat(std::string_view format);
+  std::size_t ItemCount() const { return items_.size(); }
+  // Appends the formatted row; `values` must hold ItemCount() texts.
+  void AppendTo(std::string& out, std::initializer_list<std::string_view> values) const;
+  std::string operator()(std::initializer_list<std::string_view> values) const;
+
+ private:
+  struct Item {
+    std::string literal;  // printed before the value
+    std::size_t width = 0;
+    bool left = false;
+  };
+  std::vector<Item> items_;
+  std::string tail_;
+};
+
+// The error box's rule: "." is added when the last byte sorts after ".".
+std::string WithFullStop(std::string text);
+
+}  // namespace chanxref

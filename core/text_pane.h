@@ -1,0 +1,33 @@
+#pragma once
+// The only contact between a view and whatever shows it: the window binds
+// these to its text pane and message box, the CLI to stdout and stderr.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chanxref {
+
+class TextPane {
+ public:
+  virtual ~TextPane() = default;
+  virtual void ClearPane() = 0;
+  virtual void AddLine(std::string line) = 0;
+  // A one-sentence message; returns when the user has seen it.
+  virtual void ShowNotice(const std::string& sentence) = 0;
+};
+
+// A pane that keeps its lines and notices in memory.
+class LinesPane : public TextPane {
+ public:
+  void ClearPane() override { lines.clear(); }
+  void AddLine(std::string line) override { lines.push_back(std::move(line)); }
+  void ShowNotice(const std::string& sentence) override { notices.push_back(sentence); }
+  // The pane's lines, each followed by "\n".
+  std::string Text() const;
+
+  std::vector<std::string> lines;
+  std::vector<std::string> notices;
+};
+
+}  // namespace chanxref

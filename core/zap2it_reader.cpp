@@ -1,0 +1,37 @@
+// Zap2It listing pages are read as text, not markup: a station line holds
+// "stnNum=", the value text after it gives the station number (up to "&")
+// and the channel (from 9 bytes after the "&" up to the first double quote),
+// and the first of the next four lines holding "zc-st-c" gives the name.
+// The fixed distances skip "channel=" and the `">` of the page's markup.
+
+#include "core/input_file.h"
+#include "core/reader_frame.h"
+#include "core/readers.h"
+#include "core/state.h"
+#include "core/text.h"
+
+namespace chanxref {
+
+bool LoadZap2It(const std::string& name) {
+  return RunReaderFrame(name, Zap2ItList, Zap2ItCount, [](RecordSink<Zap2ItData>& sink) {
+    const std::int64_t p = Pos("stnNum=", CurrentLine);
+    if (p == 0) return;
+    Zap2ItData& record = sink.NewRecord();
+    CurrentLine = Copy(CurrentLine, p + 7, 255);
+    const std::int64_t a = Pos("&", CurrentLine);
+    record.StnNum = CopyView(CurrentLine, 1, a - 1);
+    const std::int64_t q = Pos("\"", CurrentLine);
+    record.Channel = CopyView(CurrentLine, a + 9, q - a - 9);
+    for (int look = 0; look < 4; ++look) {
+      ReadNextLine();
+      const std::int64_t z = Pos("zc-st-c", CurrentLine);
+      if (z > 0) {
+        const std::int64_t e = Pos("</", CurrentLine);
+        record.StaName = CopyView(CurrentLine, z + 9, e - z - 9);
+        break;
+      }
+    }
+  });
+}
+
+}  // namespace chanxref
