@@ -1,1 +1,124 @@
+// Position-of, copy and TextBetween: every reader cuts its fields with these,
+// so their edge rules (0 for absent, empty copies, start below 1) decide
+// what the readers store.
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "core/input_file.h"
+#include "core/state.h"
+#include "core/text.h"
+
+using namespace std::string_literals;
+
+namespace chanxref {
+namespace {
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetState(); }
+};
+
+TEST_F(TextTest, PosFindsTheFirstOccurrenceFromOne) {
+  struct Case {
+    std::string pattern, text;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"b", "abc", 2},
+      {"abc", "abc", 1},
+      {"c", "abcabc", 3},
+      {"bc", "abcabc", 2},
+      {"abcd", "abc", 0},
+      {"x", "abc", 0},
+      {"", "abc", 0},
+      {"a", "", 0},
+      {"", "", 0},
+      {"B", "abc", 0},
+      {"\0"s, "a\0b"s, 2},
+      {"\xE9", "caf\xE9", 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Pos(c.pattern, c.text), c.expected) << "pattern '" << c.pattern << "' in '" << c.text << "'";
+  }
+}
+
+TEST_F(TextTest, CopyClampsStartAndCount) {
+  struct Case {
+    std::string text;
+    std::int64_t start, count;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"abcdef", 1, 2, "ab"},
+      {"abcdef", 3, 2, "cd"},
+      {"abcdef", 0, 2, "ab"},
+      {"abcdef", -5, 2, "ab"},
+      {"abcdef", INT64_MIN, 3, "abc"},
+      {"abcdef", 6, 1, "f"},
+      {"abcdef", 7, 1, ""},
+      {"abcdef", INT64_MAX, 1, ""},
+      {"abcdef", 3, 0, ""},
+      {"abcdef", 3, -1, ""},
+      {"abcdef", 4, 100, "def"},
+      {"abcdef", 2, INT64_MAX, "bcdef"},
+      {"", 1, 1, ""},
+      {"a\0b"s, 2, 2, "\0b"s},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Copy(c.text, c.start, c.count), c.expected) << c.text << " from " << c.start << " count " << c.count;
+  }
+}
+
+TEST_F(TextTest, TextBetweenCutsBetweenTheFirstMarkersOfTheWholeLine) {
+  struct Case {
+    const char* why;
+    std::string line, open, close, expected;
+  };
+  const Case cases[] = {
+      {"plain element", "<a>val</a>", ">", "</", "val"},
+      // s = length of the opening marker (4), e = 30: characters 4 to 29.
+      {"opening marker absent", "abcdefghijklmnopqrstuvwxyz0123", "QQQQ", "3", "defghijklmnopqrstuvwxyz012"},
+      {"closing marker absent", "<a>val", ">", "</", ""},
+      {"closing marker inside the opening one", "x<y>z", "<y>", "y", ""},
+      {"closing marker right after the opening one", "<>", "<", ">", ""},
+      {"first closing marker before the opening one", "x]<v>y]", "<v>", "]", ""},
+      {"only first occurrences count", "<a>1</a><b>2</b>", ">", "</", "1"},
+      {"markers overlap the value's bytes", "a>b>c</d", ">", "</", "b>c"},
+      {"empty line", "", "<", ">", ""},
+      {"bytes kept as they are", "<v>\0\xFF\n</v>"s, ">", "</", "\0\xFF\n"s},
+  };
+  for (const Case& c : cases) {
+    CurrentLine = c.line;
+    EXPECT_EQ(TextBetween(c.open, c.close), c.expected) << c.why;
+    EXPECT_EQ(CurrentLine, c.line) << c.why << ": the line must not change";
+  }
+}
+
+// "%Ns" pads on the left, "%-Ns" on the right, and never cuts a value.
+TEST_F(TextTest, RowFormatPadsWithoutCutting) {
+  const RowFormat row("%4s|%-4s|%s%%");
+  EXPECT_EQ(row.ItemCount(), 3u);
+  EXPECT_EQ(row({"a", "b", "c"}), "   a|b   |c%");
+  EXPECT_EQ(row({"abcdef", "ghijkl", ""}), "abcdef|ghijkl|%");
+  EXPECT_EQ(row({"\0\xE9"s, "", "x"}), "  \0\xE9"s + "|    |x%");
+  EXPECT_THROW(row({"a"}), std::invalid_argument);
+  EXPECT_THROW(RowFormat("%d"), std::invalid_argument);
+}
+
+// The error box adds "." when the last byte sorts after "." (unsigned).
+TEST_F(TextTest, WithFullStopFollowsTheByteOrderOfTheLastCharacter) {
+  EXPECT_EQ(WithFullStop("Not a regular file"), "Not a regular file.");
+  EXPECT_EQ(WithFullStop("done."), "done.");
+  EXPECT_EQ(WithFullStop("what!"), "what!");
+  EXPECT_EQ(WithFullStop("-"), "-");
+  EXPECT_EQ(WithFullStop("a/"), "a/.");
+  EXPECT_EQ(WithFullStop("caf\xE9"), "caf\xE9.");
+  EXPECT_EQ(WithFullStop(""), "");
+}
+
+}  // namespace
+}  // namespace chanxref
