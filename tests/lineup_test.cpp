@@ -1,0 +1,441 @@
+// The lineup view: parsing the provider texts into the station list and the
+// table, marking unavailable stations, the join to the Zap2It stations, the
+// sort on each column and the conversion error that a bad key raises.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/lineup.h"
+#include "core/records.h"
+#include "core/state.h"
+#include "core/text_pane.h"
+#include "core/views.h"
+
+namespace chanxref {
+namespace {
+
+const std::vector<std::string> kHeader = {"  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel",
+                                          "--------- ------- -------- ------------ ----- -------- -------"};
+
+std::vector<std::string> WithHeader(const std::vector<std::string>& rows) {
+  std::vector<std::string> lines = kHeader;
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  return lines;
+}
+
+void SetZap2It(const std::vector<Zap2ItData>& records, bool loaded) {
+  Zap2ItList.assign(1, Zap2ItData{});
+  Zap2ItList.insert(Zap2ItList.end(), records.begin(), records.end());
+  Zap2ItCount = static_cast<int>(records.size());
+  Zap2ItLoaded = loaded;
+}
+
+// One provider "P" at position 0 with its three texts.
+void SetProvider(const std::string& lineup, const std::string& overrides = "",
+                 const std::string& physical = "") {
+  ProviderList.Clear();
+  ProviderList.Append("P");
+  Lineups = {lineup};
+  LineupOverrides = {overrides};
+  PhysicalOverrides = {physical};
+}
+
+std::vector<std::string> Stations() { return StationList.Entries(); }
+std::vector<std::string> Column(int column) {
+  std::vector<std::string> cells;
+  for (int r = 0; r < StationList.Count(); ++r) cells.emplace_back(LineupTable.Get(column, r));
+  return cells;
+}
+
+class LineupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    pane.AddLine("earlier text");
+  }
+  LinesPane pane;
+};
+
+// Each entry is station "," value ";"; the key is cut at the first "," and
+// the value runs to the first ";" of the rest, empty when that ";" is missing
+// or stands first.
+TEST_F(LineupTest, ParseLineupStringEntries) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> stations, values;
+  };
+  const std::vector<Case> cases = {
+      {"101,5;102,6;", {"101", "102"}, {"5", "6"}},
+      {"101,5;102,6", {"101", "102"}, {"5", ""}},
+      {"101,5;101,7;", {"101"}, {"7"}},
+      {"A5,1;a5,2;", {"A5"}, {"2"}},
+      {"\xC0,1;\xE0,2;\x8A,3;\x9A,4;", {"\xC0", "\x8A"}, {"2", "4"}},
+      {"\xD7,1;\xF7,2;", {"\xD7", "\xF7"}, {"1", "2"}},
+      {"no comma at all;", {}, {}},
+      {"", {}, {}},
+      {";101,5;", {";101", "101"}, {"", "5"}},
+      {"101;102,5;", {"101;102", "102"}, {"", "5"}},
+      {",5;", {""}, {"5"}},
+      {"101,5,6;102,;", {"101", "102"}, {"5,6", ""}},
+      {"101,5;tail without comma", {"101"}, {"5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text [" + c.text + "]");
+    ResetState();
+    ParseLineupString(c.text, 1);
+    EXPECT_EQ(Stations(), c.stations);
+    EXPECT_EQ(Column(1), c.values);
+  }
+}
+
+// The three texts fill their own columns; rows follow the order in which a
+// station is first met over the three texts.
+TEST_F(LineupTest, RowsInFirstMetOrderAcrossTheThreeTexts) {
+  SetProvider("101,5;102,6;", "103,x;101,y;", "104,p;102,q;");
+  ShowLineupClick(pane, 0, "P", 0);
+  EXPECT_EQ(Stations(), (std::vector<std::string>{"101", "102", "103", "104"}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "6", "", ""}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"y", "", "x", ""}));
+  EXPECT_EQ(Column(3), (std::vector<std::string>{"", "q", "", "p"}));
+}
+
+TEST_F(LineupTest, NoProviderOrEmptyTextsPrintTheHeaderOnly) {
+  ShowLineupClick(pane, -1, "", 0);
+  EXPECT_EQ(pane.lines, kHeader);
+  SetProvider("101,5;");
+  ShowLineupClick(pane, -1, "P", 0);
+  EXPECT_EQ(pane.lines, kHeader);
+  SetProvider("");
+  ShowLineupClick(pane, 0, "P", 0);
+  EXPECT_EQ(pane.lines, kHeader);
+  EXPECT_TRUE(pane.notices.empty());
+}
+
+// Every entry is read, past the 1001 rows a fixed table would hold, and so
+// is every station of the unavailable list.
+TEST_F(LineupTest, LongTextsAreReadToTheEnd) {
+  std::string lineup;
+  std::string unavailable;
+  for (int i = 0; i < 1500; ++i) {
+    lineup += std::to_string(i) + "," + std::to_string(i % 7) + ";";
+    unavailable += std::to_string(1499 - i) + ",";
+  }
+  SetProvider(lineup);
+  DsProviderIds = {"P"};
+  UnavailableStations = {unavailable};
+  SortColumn = -1;
+  ShowLineupClick(pane, 0, "P", 1);
+  ASSERT_EQ(pane.lines.size(), 1502u);
+  EXPECT_EQ(pane.lines.back(), "     1499" "       1" "         " "             " "   " "no" "  " "        " "        ");
+  EXPECT_EQ(Column(4), std::vector<std::string>(1500, "no"));
+}
+
+// The first data source (of the first `count`) whose provider id equals the
+// provider's, byte for byte, gives the list; every station in it ends at a ",".
+TEST_F(LineupTest, UnavailableMarking) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> ids, lists;
+    int count;
+    std::vector<std::string> marks;
+  };
+  const std::vector<Case> cases = {
+      {"each listed station", {"P"}, {"101,A103,"}, 1, {"no", "", "no"}},
+      {"text after the last comma", {"P"}, {"101,102"}, 1, {"no", "", ""}},
+      {"station not in the lineup", {"P"}, {"999,102,"}, 1, {"", "no", ""}},
+      {"first matching source only", {"X", "P", "P"}, {"101,", "102,", "103,"}, 3, {"", "no", ""}},
+      {"first match has an empty list", {"P", "P"}, {"", "101,"}, 2, {"", "", ""}},
+      {"provider id compared with case", {"p"}, {"101,"}, 1, {"", "", ""}},
+      {"only the counted sources", {"X", "P"}, {"", "101,"}, 1, {"", "", ""}},
+      {"station found ignoring case", {"P"}, {"a103,"}, 1, {"", "", "no"}},
+      {"blanks are part of the number", {"P"}, {"101 , 102,"}, 1, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetState();
+    SetProvider("101,a;102,b;A103,c;");
+    SortComboBoxChange(-1);
+    DsProviderIds = c.ids;
+    UnavailableStations = c.lists;
+    ShowLineupClick(pane, 0, "P", c.count);
+    EXPECT_EQ(Stations(), (std::vector<std::string>{"101", "102", "A103"}));
+    EXPECT_EQ(Column(4), c.marks);
+  }
+}
+
+// "%9s%8s%9s%13s   %2s  %-8s%8s": number 9, lineup 8, override 9, physical
+// override 13, three blanks, avail 2, two blanks, name left in 8, channel 8.
+// The join takes the first Zap2It station with the same number, exactly
+// (case included), reads the list whatever Zap2ItLoaded says, and never
+// uses the placeholder slot.
+TEST_F(LineupTest, ZapItJoinAndRowLayout) {
+  SetZap2It({{"a5", "9", "lower"}, {"A5", "7", "upper"}, {"A5", "8", "later"}, {"X", "123456789", "NINECHARS"}},
+            false);
+  SetProvider("A5,1;   -,2;123456789012,3;", "a5,2;", "X,123456789012345;");
+  SortColumn = -1;
+  ShowLineupClick(pane, 0, "P", 0);
+  EXPECT_EQ(pane.lines, WithHeader({
+      "       A5" "       1" "        2" "             " "   " "  " "  " "upper   " "       7",
+      "        -" "       2" "         " "             " "   " "  " "  " "        " "        ",
+      "123456789012" "       3" "         " "             " "   " "  " "  " "        " "        ",
+      "        X" "        " "         " "123456789012345" "   " "  " "  " "NINECHARS" "123456789",
+  }));
+}
+
+// Rows of the fixture below, in station order:
+//   30 | 5&3 | 7-1 | 9-2 |    | wxyz  | 4
+//   10 | 12  | 7   | 2-5 | no | WABC  | 2&9
+//   20 |     | 3-4 |     |    |       |
+//    5 | 4   |     | 2-1 | no | Bname | 11
+class LineupSortTest : public LineupTest {
+ protected:
+  void SetUp() override {
+    LineupTest::SetUp();
+    ProviderList.Append("P0");
+    ProviderList.Append("P1");
+    Lineups = {"", "30,5&3;10,12;20,;5,4;"};
+    LineupOverrides = {"", "30,7-1;10,7;20,3-4;"};
+    PhysicalOverrides = {"", "30,9-2;10,2-5;5,2-1;"};
+    DataSourceList.Append("DS0");
+    DataSourceList.Append("DS1");
+    DsProviderIds = {"P0", "P1"};
+    UnavailableStations = {"30,", "10,5,"};
+    SetZap2It({{"30", "4", "wxyz"}, {"10", "2&9", "WABC"}, {"5", "11", "Bname"}, {"10", "99", "LATER"}}, true);
+  }
+  std::vector<std::string> NumbersPrinted() const {
+    std::vector<std::string> numbers;
+    for (std::size_t i = 2; i < pane.lines.size(); ++i) {
+      const std::string cell = pane.lines[i].substr(0, 9);
+      numbers.push_back(cell.substr(cell.find_first_not_of(' ')));
+    }
+    return numbers;
+  }
+};
+
+TEST_F(LineupSortTest, UnsortedRowsAsPrinted) {
+  SortComboBoxChange(-1);
+  ShowLineupClick(pane, 1);
+  EXPECT_EQ(pane.lines, WithHeader({
+      "       30" "     5&3" "      7-1" "          9-2" "   " "  " "  " "wxyz    " "       4",
+      "       10" "      12" "        7" "          2-5" "   " "no" "  " "WABC    " "     2&9",
+      "       20" "        " "      3-4" "             " "   " "  " "  " "        " "        ",
+      "        5" "       4" "         " "          2-1" "   " "no" "  " "Bname   " "      11",
+  }));
+}
+
+// Columns 0, 1, 6 sort on the smaller integer around an "&" (empty last),
+// 2 and 3 on the integer before the first "-" (no "-" last), 4 and 5 on the
+// bytes; equal keys keep station order, and -1 or any other value sorts
+// nothing.
+TEST_F(LineupSortTest, EveryColumnSortsAscendingWithTiesInStationOrder) {
+  const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+      {-1, {"30", "10", "20", "5"}}, {0, {"5", "10", "20", "30"}}, {1, {"30", "5", "10", "20"}},
+      {2, {"20", "30", "10", "5"}},  {3, {"10", "5", "30", "20"}}, {4, {"30", "20", "10", "5"}},
+      {5, {"20", "5", "10", "30"}},  {6, {"10", "30", "5", "20"}}, {7, {"30", "10", "20", "5"}},
+  };
+  for (const auto& [column, order] : cases) {
+    SCOPED_TRACE("column " + std::to_string(column));
+    SortComboBoxChange(column);
+    EXPECT_EQ(SortColumn, column);
+    ShowLineupClick(pane, 1);
+    EXPECT_EQ(NumbersPrinted(), order);
+  }
+}
+
+TEST_F(LineupSortTest, ByteOrderOfNamesIsUnsigned) {
+  Zap2ItList[1].StaName = "\xE9t\xE9";
+  Zap2ItList[3].StaName = "Bname";
+  Zap2ItList[2].StaName = "Bnam";
+  SortComboBoxChange(5);
+  ShowLineupClick(pane, 1);
+  EXPECT_EQ(NumbersPrinted(), (std::vector<std::string>{"20", "10", "5", "30"}));
+}
+
+TEST(SortEntries, SevenEntriesInColumnOrder) {
+  EXPECT_EQ(SortEntries(), (std::vector<std::string>{"StnNum", "Lineup", "Override", "Phy-Override", "Avail",
+                                                     "Sta Name", "Channel "}));
+}
+
+// A key that is not an integer stops the run with the text that failed;
+// the first pass converts the rows 1, 0, 2, 3, ..., and the pane keeps the
+// two header lines it had when the sort began.
+TEST_F(LineupTest, ConversionErrorNamesTheFirstTextThatFails) {
+  struct Case {
+    int column;
+    std::string lineup, overrides, physical;
+    std::string failed;
+  };
+  const std::vector<Case> cases = {
+      {2, "", "1,-5;2,3-1;", "", ""},
+      {3, "", "", "1,x-1;2,;", "x"},
+      {1, "1,x&5;2,7;", "", "", "x"},
+      {1, "1,5&y;2,7;", "", "", "y"},
+      {1, "1,&;2,7;", "", "", ""},
+      {1, "1,5& 7 ;2,1;", "", "", " 7 "},
+      {1, "1,bad0;2,bad1;", "", "", "bad1"},
+      {1, "1,bad0;2,7;3,bad2;", "", "", "bad0"},
+      {1, "1,4;2,;3,bad2;", "", "", "bad2"},
+      {0, "A,1;2,2;", "", "", "A"},
+      {6, "1,1;2,2;", "", "", "2.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("column " + std::to_string(c.column) + " lineup [" + c.lineup + "]");
+    ResetState();
+    SetZap2It({{"2", "2.1", "N"}}, true);
+    SetProvider(c.lineup, c.overrides, c.physical);
+    SortComboBoxChange(c.column);
+    LinesPane failed;
+    failed.AddLine("earlier text");
+    const std::string message = "'" + c.failed + "' is not a valid integer value";
+    try {
+      ShowLineupClick(failed, 0, "P", 0);
+      ADD_FAILURE() << "no conversion error";
+    } catch (const ConvertError& error) {
+      EXPECT_EQ(error.what(), message);
+      EXPECT_EQ(ErrorBoxText(error), message + ".");
+    }
+    EXPECT_EQ(failed.lines, kHeader);
+    EXPECT_GE(StationList.Count(), 2);
+  }
+}
+
+// Nothing is converted for a single row, for an empty cell, or for the
+// columns that sort on text.
+TEST_F(LineupTest, KeysThatNeedNoConversionNeverFail) {
+  SetProvider("1,bad;");
+  SortComboBoxChange(1);
+  ShowLineupClick(pane, 0, "P", 0);
+  EXPECT_EQ(pane.lines, WithHeader({"        1" "     bad" "         " "             " "   " "  " "  "
+                                    "        " "        "}));
+  for (const int column : {-1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(column);
+    SetProvider("1,bad;2,-;3,&;", "1,x;", "");
+    SortComboBoxChange(column);
+    EXPECT_NO_THROW(ShowLineupClick(pane, 0, "P", 0));
+    EXPECT_EQ(pane.lines.size(), 5u);
+  }
+}
+
+// The sort must give the order, and the error, of a selection sort that
+// picks the lowest not-placed row whose key is strictly smaller, computing
+// key(j) then key(best) at every comparison. This is that sort, written out
+// and run on the table the view built.
+std::string PadLeft(std::string_view v, std::size_t w) {
+  return std::string(w > v.size() ? w - v.size() : 0, ' ') + std::string(v);
+}
+std::string PadRight(std::string_view v, std::size_t w) {
+  return std::string(v) + std::string(w > v.size() ? w - v.size() : 0, ' ');
+}
+
+bool BytesBefore(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool KeyBefore(int column, int j, int best) {
+  if (column < 0 || column > 6) return false;
+  const std::string_view cj = LineupTable.Get(column, j);
+  const std::string_view cb = LineupTable.Get(column, best);
+  switch (column) {
+    case 0: case 1: case 6: {
+      const std::int32_t kj = AmpersandKey(cj);
+      return kj < AmpersandKey(cb);
+    }
+    case 2: case 3: {
+      const std::int32_t kj = DashKey(cj);
+      return kj < DashKey(cb);
+    }
+    default: return BytesBefore(cj, cb);
+  }
+}
+
+std::vector<std::string> SelectionSortedRows(int rows, int column) {
+  std::vector<bool> placed(static_cast<std::size_t>(rows), false);
+  std::vector<std::string> lines = kHeader;
+  for (int k = 0; k < rows; ++k) {
+    int best = 0;
+    while (placed[static_cast<std::size_t>(best)]) ++best;
+    for (int j = best + 1; j < rows; ++j) {
+      if (!placed[static_cast<std::size_t>(j)] && KeyBefore(column, j, best)) best = j;
+    }
+    placed[static_cast<std::size_t>(best)] = true;
+    auto cell = [best](int c) { return LineupTable.Get(c, best); };
+    lines.push_back(PadLeft(cell(0), 9) + PadLeft(cell(1), 8) + PadLeft(cell(2), 9) + PadLeft(cell(3), 13) +
+                    "   " + PadLeft(cell(4), 2) + "  " + PadRight(cell(5), 8) + PadLeft(cell(6), 8));
+  }
+  return lines;
+}
+
+TEST_F(LineupTest, SortMatchesTheSelectionSortOnRandomTables) {
+  std::mt19937 random(77);
+  auto pick = [&random](const std::vector<std::string>& pool) {
+    return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+  };
+  auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const std::vector<std::string> good = {"0", "7", "-3", "+4", " 12", "$1F", "0x10", "2147483647",
+                                         "-2147483648", "00012", "7-1", "3-2", "12-0", "5&3", "9&9",
+                                         "1&-1", "", "", "7", "12"};
+  const std::vector<std::string> bad = {"abc", "7 ", "&", "1&", "-4", "x-1", "2&x", "1.5", "no", "Bname"};
+  const std::vector<std::string> names = {"", "WABC", "wabc", "W", "\xE9t\xE9", "WABC ", "Z"};
+  int errors = 0;
+  int sorted = 0;
+  for (int round = 0; round < 600; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ResetState();
+    const int keys = round % 10 == 0 ? 400 : 1 + below(14);
+    const bool with_bad = round % 3 == 0;
+    auto value = [&] { return with_bad && below(6) == 0 ? pick(bad) : pick(good); };
+    auto station = [&] {
+      const int n = below(keys);
+      return (n % 5 == 0 ? "s" : "") + std::to_string(n);
+    };
+    std::string texts[3];
+    for (std::string& text : texts) {
+      for (int e = below(keys + 1); e > 0; --e) text += station() + "," + value() + ";";
+    }
+    SetProvider(texts[0], texts[1], texts[2]);
+    std::vector<Zap2ItData> zap2it;
+    for (int s = below(keys + 1); s > 0; --s) zap2it.push_back({station(), value(), pick(names)});
+    SetZap2It(zap2it, below(2) == 0);
+    DsProviderIds = {"P"};
+    std::string unavailable;
+    for (int u = below(keys / 2 + 1); u > 0; --u) unavailable += station() + ",";
+    UnavailableStations = {unavailable};
+    SortComboBoxChange(below(9) - 1);
+
+    std::string error;
+    try {
+      ShowLineupClick(pane, 0, "P", 1);
+    } catch (const ConvertError& e) {
+      error = e.what();
+    }
+    const std::vector<std::string> printed = pane.lines;
+    std::vector<std::string> expected;
+    std::string expected_error;
+    try {
+      expected = SelectionSortedRows(StationList.Count(), SortColumn);
+    } catch (const ConvertError& e) {
+      expected = kHeader;
+      expected_error = e.what();
+    }
+    EXPECT_EQ(error, expected_error);
+    EXPECT_EQ(printed, expected);
+    errors += !error.empty();
+    sorted += error.empty() && StationList.Count() > 1 && SortColumn >= 0 && SortColumn <= 6;
+  }
+  // Both outcomes must have been exercised for the comparison to mean much.
+  EXPECT_GT(errors, 30);
+  EXPECT_GT(sorted, 200);
+}
+
+}  // namespace
+}  // namespace chanxref

@@ -1,0 +1,374 @@
+// The station listing, the SiliconDust listing and the remap suggestions,
+// run on state set up directly in the record lists.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records.h"
+#include "core/state.h"
+#include "core/text_pane.h"
+#include "core/views.h"
+
+namespace chanxref {
+namespace {
+
+const std::vector<std::string> kZap2ItHeader = {"Sta Name Channel StnNum", "-------- ------- ------"};
+const std::vector<std::string> kHDHRHeader = {
+    "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum",
+    "------ ---------- --------- ------ -------- ---------- ------ ------- ------"};
+const std::vector<std::string> kRemapHeader = {"            Remap to:             Sage Scan   HD-HR",
+                                               " Channel   Number   Name   StnNum Frequency Frequency",
+                                               "---------- ------ -------- ------ --------- ---------"};
+
+std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& rows) {
+  head.insert(head.end(), rows.begin(), rows.end());
+  return head;
+}
+
+// Slot 0 is the placeholder, as every reader leaves it.
+void SetZap2It(const std::vector<Zap2ItData>& records, bool loaded = true) {
+  Zap2ItList.assign(1, Zap2ItData{});
+  Zap2ItList.insert(Zap2ItList.end(), records.begin(), records.end());
+  Zap2ItCount = static_cast<int>(records.size());
+  Zap2ItLoaded = loaded;
+}
+
+void SetSiliconDust(const std::vector<SiliconDustData>& records, bool loaded = true) {
+  SiliconDustList.assign(1, SiliconDustData{});
+  SiliconDustList.insert(SiliconDustList.end(), records.begin(), records.end());
+  SiliconDustCount = static_cast<int>(records.size());
+  SiliconDustLoaded = loaded;
+}
+
+void SetSageScan(const std::vector<SageScanData>& records, bool loaded = true) {
+  SageScanList.assign(1, SageScanData{});
+  SageScanList.insert(SageScanList.end(), records.begin(), records.end());
+  SageScanCount = static_cast<int>(records.size());
+  SageScanLoaded = loaded;
+}
+
+// A program with the fields the joins use; the rest keep "   -".
+SiliconDustData Program(std::string phy_prog, std::string guide_name, std::string aspect,
+                        std::string frequency = "   -") {
+  SiliconDustData p;
+  p.PhyProg = std::move(phy_prog);
+  p.GuideName = std::move(guide_name);
+  p.Aspect = std::move(aspect);
+  p.Frequency = std::move(frequency);
+  return p;
+}
+
+class ViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    pane.AddLine("earlier text");
+  }
+  LinesPane pane;
+};
+
+// "%-8s%8s%7s": name left in 8, channel right in 8, number right in 7; a
+// longer value is printed whole and pushes the rest of the row right.
+TEST_F(ViewsTest, Zap2ItListingRows) {
+  SetZap2It({{"10", "2", "WABC"},
+             {"20", "4.1", "   -"},
+             {"", "", "E"},
+             {"1", "5", "EIGHTCHR"},
+             {"12345678", "123456789", "LONGNAME9"},
+             {"7", "8", std::string("Caf\xE9\0X", 6)}});
+  ShowZap2ItClick(pane);
+  EXPECT_EQ(pane.lines, Join(kZap2ItHeader, {
+      "WABC    " "       2" "     10",
+      "   -    " "     4.1" "     20",
+      "E       " "        " "       ",
+      "EIGHTCHR" "       5" "      1",
+      "LONGNAME9" "123456789" "12345678",
+      std::string("Caf\xE9\0X  ", 8) + "       8" "      7",
+  }));
+  EXPECT_TRUE(pane.notices.empty());
+  ShowZap2ItClick(pane);
+  EXPECT_EQ(pane.lines.size(), 8u);
+}
+
+TEST_F(ViewsTest, Zap2ItListingWithoutStationsPrintsHeaderOnly) {
+  SetZap2It({});
+  ShowZap2ItClick(pane);
+  EXPECT_EQ(pane.lines, kZap2ItHeader);
+}
+
+// A view whose input is not loaded shows its sentence and leaves the pane and
+// the records alone; the flag counts, not what the list still holds.
+TEST_F(ViewsTest, RefusalsShowTheirSentenceAndChangeNothing) {
+  struct Case {
+    bool zap2it, silicondust, sage_scan;
+    void (*view)(TextPane&);
+    std::string notice;
+  };
+  const std::string remap_notice = "You must first identify the first three files.";
+  const std::vector<Case> cases = {
+      {false, true, true, ShowZap2ItClick, "You must first identify a valid Zap2It text file."},
+      {true, false, true, ShowHDHRClick, "You must first identify the SiliconDust text file."},
+      {false, true, true, ShowRemapClick, remap_notice},
+      {true, false, true, ShowRemapClick, remap_notice},
+      {true, true, false, ShowRemapClick, remap_notice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    ResetState();
+    SetZap2It({{"10", "2", "WABCDT"}}, c.zap2it);
+    SetSiliconDust({Program("1-1", "WABC", "16:9")}, c.silicondust);
+    SetSageScan({{"1-1-1", "1-1", "1"}}, c.sage_scan);
+    LinesPane refused;
+    refused.AddLine("earlier text");
+    c.view(refused);
+    EXPECT_EQ(refused.notices, std::vector<std::string>{c.notice});
+    EXPECT_EQ(refused.lines, std::vector<std::string>{"earlier text"});
+    EXPECT_EQ(SiliconDustList[1].GuideName, "WABC");  // no renaming when refused
+  }
+}
+
+// "%6s %-10s%10s%7s%9s%11s%7s%8s%7s": the program's seven fields, then the
+// matched station's channel and number; no match prints the placeholder
+// right-aligned, so such a row ends in "      -      -" after seven blanks.
+TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
+  SetZap2It({{"10", "2", "WABC"},
+             {"21", "5", "DUP"},
+             {"22", "6", "DUP"},
+             {"30", "7", "   -"},
+             {"40", "8", ""}});
+  const SiliconDustData full = {"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9"};
+  const SiliconDustData long_values = {"qam256xx", "123456789AB", "123456789-1", "12345678", "123456789X",
+                                 "1920x1080ixx", "16:9wide"};
+  SetSiliconDust({full,
+                  Program("9-1", "XYZ", "4:3"),
+                  Program("9-2", "DUP", "4:3"),
+                  Program("9-3", "   -", "4:3"),
+                  Program("9-4", "", "4:3"),
+                  Program("9-5", "wabc", "4:3"),
+                  long_values});
+  ShowHDHRClick(pane);
+  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {
+      "  8vsb" " " "8-3       " "  57000000" "    2.1" "     WABC" "      1080i" "   16:9" "       2" "     10",
+      "     -" " " "9-1       " "         -" "      -" "      XYZ" "          -" "    4:3" "       -" "      -",
+      "     -" " " "9-2       " "         -" "      -" "      DUP" "          -" "    4:3" "       5" "     21",
+      "     -" " " "9-3       " "         -" "      -" "        -" "          -" "    4:3" "       7" "     30",
+      "     -" " " "9-4       " "         -" "      -" "         " "          -" "    4:3" "       8" "     40",
+      "     -" " " "9-5       " "         -" "      -" "     wabc" "          -" "    4:3" "       -" "      -",
+      "qam256xx" " " "123456789-1" "123456789AB" "12345678" "123456789X" "1920x1080ixx" "16:9wide"
+          "       -" "      -",
+  }));
+}
+
+// Without a Zap2It listing the row ends in the fixed "   -       -", 3 shorter
+// than a joined row, even when the list still holds matching stations.
+TEST_F(ViewsTest, SiliconDustListingWithoutZap2ItEndsInTheFixedTail) {
+  SetZap2It({{"10", "2", "WABC"}}, false);
+  SetSiliconDust({Program("8-3", "WABC", "16:9", "57000000")});
+  ShowHDHRClick(pane);
+  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {
+      "     -" " " "8-3       " "  57000000" "      -" "     WABC" "          -" "   16:9" "   -       -",
+  }));
+  SetSiliconDust({});
+  ShowHDHRClick(pane);
+  EXPECT_EQ(pane.lines, kHDHRHeader);
+}
+
+// "%-10s%7s%9s%7s%10s%10s": scan channel left in 10; station channel 7,
+// guide name 9, station number 7, scan frequency 10, program frequency 10,
+// all right-aligned. Each row starts its searches afresh.
+TEST_F(ViewsTest, RemapJoinsScanToProgramToStation) {
+  SetZap2It({{"10", "2", "WABC"}, {"11", "3", "WXYZDT"}, {"12", "4", "DUP"}, {"13", "5", "DUP"}});
+  SetSiliconDust({Program("8-3", "WABC", "4:3", "57000000"),
+                  Program("9-1", "WXYZ", "16:9", "63000000"),
+                  Program("9-2", "NONE", "16:9", "63000000"),
+                  Program("10-1", "DUP", "4:3", "69000000"),
+                  Program("10-1", "WABC", "4:3", "1"),
+                  Program("-", "DASH", "4:3", "2")});
+  SetSageScan({{"8-2-1", "8-3", "57000"},
+               {"9-5-1", "9-1", "63000"},
+               {"9-5-2", "9-2", "63000"},
+               {"10-7-1", "10-1", "69000"},
+               {"99-1-1", "99-1", "99000"},
+               {"--", "-", "0"},
+               {"123456789AB", "8-3", "12345678901"}});
+  ShowRemapClick(pane);
+  EXPECT_EQ(pane.lines, Join(kRemapHeader, {
+      "8-2-1     " "      2" "     WABC" "     10" "     57000" "  57000000",
+      "9-5-1     " "      3" "   WXYZDT" "     11" "     63000" "  63000000",
+      "9-5-2     " "      -" "     NONE" "      -" "     63000" "  63000000",
+      "10-7-1    " "      4" "      DUP" "     12" "     69000" "  69000000",
+      "99-1-1    " "      -" "        -" "      -" "     99000" "         -",
+      "--        " "      -" "     DASH" "      -" "         0" "         2",
+      "123456789AB" "      2" "     WABC" "     10" "12345678901" "  57000000",
+  }));
+  SetSageScan({});
+  ShowRemapClick(pane);
+  EXPECT_EQ(pane.lines, kRemapHeader);
+}
+
+// The renaming pass: only Aspect exactly "16:9", only names not already
+// ending in "DT", only when a station of the longer name exists.
+TEST_F(ViewsTest, RenamingPassRules) {
+  struct Case {
+    std::string aspect, name;
+    std::vector<std::string> stations;
+    std::string renamed;
+  };
+  const std::vector<Case> cases = {
+      {"16:9", "WABC", {"WABC", "WABCDT"}, "WABCDT"},
+      {"16:9", "WABC", {"WABC"}, "WABC"},
+      {"4:3", "WABC", {"WABCDT"}, "WABC"},
+      {"16:9 ", "WABC", {"WABCDT"}, "WABC"},
+      {"   -", "WABC", {"WABCDT"}, "WABC"},
+      {"16:9", "wabc", {"WABCDT"}, "wabc"},
+      {"16:9", "WABCDT", {"WABCDTDT"}, "WABCDT"},
+      {"16:9", "DT", {"DTDT"}, "DT"},
+      {"16:9", "WABCdt", {"WABCdtDT"}, "WABCdtDT"},
+      {"16:9", "T", {"TDT"}, "TDT"},
+      {"16:9", "", {"DT"}, "DT"},
+      {"16:9", "   -", {"   -DT"}, "   -DT"},
+      {"16:9", "   -", {"WABCDT"}, "   -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("aspect [" + c.aspect + "] name [" + c.name + "]");
+    ResetState();
+    std::vector<Zap2ItData> stations;
+    for (const std::string& name : c.stations) stations.push_back({"1", "1", name});
+    SetZap2It(stations);
+    SetSiliconDust({Program("1-1", c.name, c.aspect)});
+    SetSageScan({});
+    ShowRemapClick(pane);
+    EXPECT_EQ(SiliconDustList[1].GuideName, c.renamed);
+    ShowRemapClick(pane);  // never twice
+    EXPECT_EQ(SiliconDustList[1].GuideName, c.renamed);
+  }
+}
+
+// The renamed guide name stays in the list, so a later SiliconDust listing
+// shows it and joins on it.
+TEST_F(ViewsTest, RenamedNamesShowInALaterSiliconDustListing) {
+  SetZap2It({{"10", "2", "WABC"}, {"11", "3", "WABCDT"}});
+  SetSiliconDust({Program("8-3", "WABC", "16:9", "57000000")});
+  SetSageScan({});
+  const std::string before = "     -" " " "8-3       " "  57000000" "      -" "     WABC" "          -" "   16:9"
+                             "       2" "     10";
+  const std::string after = "     -" " " "8-3       " "  57000000" "      -" "   WABCDT" "          -" "   16:9"
+                            "       3" "     11";
+  ShowHDHRClick(pane);
+  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {before}));
+  SageScanLoaded = false;
+  ShowRemapClick(pane);
+  ShowHDHRClick(pane);
+  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {before}));
+  SageScanLoaded = true;
+  ShowRemapClick(pane);
+  ShowHDHRClick(pane);
+  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {after}));
+}
+
+// The views index their lists once per run; they must print exactly what a
+// plain search from the start of each list, first match winning, prints.
+std::string PadLeft(std::string_view v, std::size_t w) {
+  return std::string(w > v.size() ? w - v.size() : 0, ' ') + std::string(v);
+}
+std::string PadRight(std::string_view v, std::size_t w) {
+  return std::string(v) + std::string(w > v.size() ? w - v.size() : 0, ' ');
+}
+
+int FirstStationNamed(const std::string& name) {
+  for (int i = 1; i <= Zap2ItCount; ++i) {
+    if (Zap2ItList[i].StaName == name) return i;
+  }
+  return 0;
+}
+
+std::vector<std::string> ReferenceHDHR() {
+  std::vector<std::string> lines = kHDHRHeader;
+  for (int i = 1; i <= SiliconDustCount; ++i) {
+    const SiliconDustData& p = SiliconDustList[i];
+    std::string row = PadLeft(p.Modulation, 6) + " " + PadRight(p.PhyProg, 10) + PadLeft(p.Frequency, 10) +
+                      PadLeft(p.GuideNumber, 7) + PadLeft(p.GuideName, 9) + PadLeft(p.Resolution, 11) +
+                      PadLeft(p.Aspect, 7);
+    if (Zap2ItLoaded) {
+      const Zap2ItData& s = Zap2ItList[FirstStationNamed(p.GuideName)];
+      row += PadLeft(s.Channel, 8) + PadLeft(s.StnNum, 7);
+    } else {
+      row += "   -       -";
+    }
+    lines.push_back(row);
+  }
+  return lines;
+}
+
+std::vector<std::string> ReferenceRemap(std::vector<SiliconDustData>& programs) {
+  for (int i = 1; i <= SiliconDustCount; ++i) {
+    SiliconDustData& p = programs[i];
+    if (p.Aspect != "16:9") continue;
+    if (p.GuideName.size() >= 2 && p.GuideName.compare(p.GuideName.size() - 2, 2, "DT") == 0) continue;
+    if (FirstStationNamed(p.GuideName + "DT") != 0) p.GuideName += "DT";
+  }
+  std::vector<std::string> lines = kRemapHeader;
+  for (int i = 1; i <= SageScanCount; ++i) {
+    const SageScanData& c = SageScanList[i];
+    int program = 0;
+    int station = 0;
+    for (int j = 1; j <= SiliconDustCount; ++j) {
+      if (programs[j].PhyProg == c.PhyProg) {
+        program = j;
+        station = FirstStationNamed(programs[j].GuideName);
+        break;
+      }
+    }
+    const SiliconDustData& p = programs[program];
+    const Zap2ItData& s = Zap2ItList[station];
+    lines.push_back(PadRight(c.Channel, 10) + PadLeft(s.Channel, 7) + PadLeft(p.GuideName, 9) +
+                    PadLeft(s.StnNum, 7) + PadLeft(c.Frequency, 10) + PadLeft(p.Frequency, 10));
+  }
+  return lines;
+}
+
+TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
+  std::mt19937 random(20240611);
+  auto pick = [&random](const std::vector<std::string>& pool) {
+    return pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+  };
+  auto count = [&random] { return std::uniform_int_distribution<int>(0, 25)(random); };
+  const std::vector<std::string> names = {"A", "B", "ADT", "BDT", "DT", "", "   -", "a", "ADTDT", "B DT"};
+  const std::vector<std::string> keys = {"1-1", "1-2", "2-1", "-", "   -", "", "1-1 "};
+  const std::vector<std::string> aspects = {"16:9", "16:9", "4:3", "16:9 ", "   -"};
+  const std::vector<std::string> numbers = {"1", "2", "3", "", "   -", "42"};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ResetState();
+    std::vector<Zap2ItData> stations(static_cast<std::size_t>(count()));
+    for (Zap2ItData& s : stations) s = {pick(numbers), pick(numbers), pick(names)};
+    std::vector<SiliconDustData> programs(static_cast<std::size_t>(count()));
+    for (SiliconDustData& p : programs) {
+      p = Program(pick(keys), pick(names), pick(aspects), pick(numbers));
+      p.Modulation = pick(numbers);
+    }
+    std::vector<SageScanData> channels(static_cast<std::size_t>(count()));
+    for (SageScanData& c : channels) c = {pick(numbers), pick(keys), pick(numbers)};
+    SetZap2It(stations, round % 3 != 0);
+    SetSiliconDust(programs);
+    SetSageScan(channels);
+
+    ShowHDHRClick(pane);
+    EXPECT_EQ(pane.lines, ReferenceHDHR());
+    Zap2ItLoaded = true;
+    std::vector<SiliconDustData> renamed = SiliconDustList;
+    const std::vector<std::string> expected = ReferenceRemap(renamed);
+    ShowRemapClick(pane);
+    EXPECT_EQ(pane.lines, expected);
+    EXPECT_EQ(SiliconDustList, renamed);
+    ShowHDHRClick(pane);
+    EXPECT_EQ(pane.lines, ReferenceHDHR());
+  }
+}
+
+}  // namespace
+}  // namespace chanxref
