@@ -7,8 +7,11 @@
 
 #include "core/errors.h"
 #include "core/name_list.h"
+#include "core/reports.h"
 #include "core/slots.h"
 #include "core/state.h"
+#include "core/table_model.h"
+#include "core/table_views.h"
 #include "core/text.h"
 #include "core/text_pane.h"
 #include "core/views.h"
@@ -18,8 +21,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: chanxref-cli [--dir DIR] [--no-defaults] [--zap2it FILE] [--silicondust FILE] [--frq FILE]\n"
-    "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN] VIEW...\n"
-    "views: zap2it silicondust remap lineup devices datasources\n";
+    "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN]\n"
+    "                    [--format text|tsv|csv|json] VIEW...\n"
+    "views: zap2it silicondust remap lineup matches scandiff audit devices datasources\n"
+    "formats other than text: table views only (all but devices and datasources)\n";
 
 struct UsageError {
   std::string message;
@@ -32,6 +37,7 @@ struct Options {
   std::optional<std::string> provider_id;
   std::optional<int> provider_index;
   int sort = 0;
+  TableFormat format = TableFormat::Text;
   std::vector<std::string> views;
 };
 
@@ -85,7 +91,8 @@ int ParseSort(const std::string& text) {
 }
 
 bool KnownView(const std::string& view) {
-  for (const char* known : {"zap2it", "silicondust", "remap", "lineup", "devices", "datasources"}) {
+  for (const char* known : {"zap2it", "silicondust", "remap", "lineup", "matches", "scandiff", "audit", "devices",
+                            "datasources"}) {
     if (view == known) return true;
   }
   return false;
@@ -136,6 +143,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
       options.provider_index = index;
     } else if (arg == "--sort") {
       options.sort = ParseSort(value());
+    } else if (arg == "--format") {
+      const std::string name = value();
+      if (!ParseTableFormat(name, options.format)) throw UsageError{"unknown format: " + name};
     } else {
       throw UsageError{"unknown option: " + args[i]};
     }
@@ -144,6 +154,12 @@ Options ParseArgs(const std::vector<std::string>& args) {
     throw UsageError{"--provider and --provider-index exclude each other"};
   }
   if (options.views.empty()) throw UsageError{"no view given"};
+  if (options.format != TableFormat::Text) {
+    TableView table_view{};
+    for (const std::string& view : options.views) {
+      if (!ParseTableViewName(view, table_view)) throw UsageError{"view " + view + " has only the text format"};
+    }
+  }
   return options;
 }
 
@@ -180,6 +196,9 @@ void RunView(const std::string& view, int provider, TextPane& pane) {
   if (view == "silicondust") ShowHDHRClick(pane);
   if (view == "remap") ShowRemapClick(pane);
   if (view == "lineup") ShowLineupClick(pane, provider);
+  if (view == "matches") ShowMatchesClick(pane);
+  if (view == "scandiff") ShowScanDiffClick(pane);
+  if (view == "audit") ShowAuditClick(pane, provider);
   if (view == "devices") ShowDevices(pane);
   if (view == "datasources") ShowDataSources(pane);
 }
@@ -227,15 +246,29 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   bool refused = false;
   for (const std::string& view : options.views) {
     CliPane pane;
+    std::optional<Table> table;
     try {
-      RunView(view, provider, pane);
+      if (options.format == TableFormat::Text) {
+        RunView(view, provider, pane);
+      } else {
+        TableView table_view{};
+        ParseTableViewName(view, table_view);
+        table = ShowTable(table_view, pane, provider);
+      }
     } catch (const std::exception& error) {
-      pane.Flush(out, err);
+      // A machine format prints a table whole or not at all.
+      if (options.format == TableFormat::Text) pane.Flush(out, err);
       out.flush();
       PrintError(err, error);
       return 1;
     }
-    pane.Flush(out, err);
+    if (table) {
+      std::string text;
+      AppendTable(*table, options.format, text);
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+      pane.Flush(out, err);
+    }
     refused = refused || pane.Refused();
   }
   return refused ? 3 : 0;

@@ -34,4 +34,8 @@ extern LineupTableT LineupTable;
 // stations met for the first time to StationList.
 void ParseLineupString(std::string_view text, int column);
 
+// The order in which the lineup view prints rows 0..rows-1 of LineupTable,
+// sorted on SortColumn. Throws ConvertError when a sort key is not an integer.
+std::vector<int> PlacementOrder(int rows);
+
 }  // namespace chanxref

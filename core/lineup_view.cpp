@@ -84,6 +84,8 @@ void MarkUnavailable(std::string_view provider_id, int data_source_count) {
   }
 }
 
+}  // namespace
+
 std::vector<int> PlacementOrder(int rows) {
   std::vector<int> order(static_cast<std::size_t>(rows));
   std::iota(order.begin(), order.end(), 0);
@@ -104,8 +106,6 @@ std::vector<int> PlacementOrder(int rows) {
   });
   return order;
 }
-
-}  // namespace
 
 void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id,
                      int data_source_count) {

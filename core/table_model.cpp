@@ -1,0 +1,149 @@
+#include "core/table_model.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace chanxref {
+namespace {
+
+// Code points of bytes 0x80-0x9F; the rest of the page equals Latin-1.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+void AppendTsvField(std::string_view utf8, std::string& out) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\0': out += "\\0"; break;
+      default: out += c;
+    }
+  }
+}
+
+void AppendTsvRow(const std::vector<std::string>& cells, bool decode, std::string& out) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += '\t';
+    AppendTsvField(decode ? Windows1252ToUtf8(cells[i]) : cells[i], out);
+  }
+  out += '\n';
+}
+
+void AppendCsvField(std::string_view utf8, std::string& out) {
+  if (utf8.find_first_of("\",\r\n") == std::string_view::npos) {
+    out += utf8;
+    return;
+  }
+  out += '"';
+  for (const char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendCsvRow(const std::vector<std::string>& cells, bool decode, std::string& out) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendCsvField(decode ? Windows1252ToUtf8(cells[i]) : cells[i], out);
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+bool ParseTableFormat(std::string_view name, TableFormat& format) {
+  if (name == "text") format = TableFormat::Text;
+  else if (name == "tsv") format = TableFormat::Tsv;
+  else if (name == "csv") format = TableFormat::Csv;
+  else if (name == "json") format = TableFormat::Json;
+  else return false;
+  return true;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else if (byte < 0xA0) {
+      AppendUtf8(kHighControls[byte - 0x80], out);
+    } else {
+      AppendUtf8(byte, out);
+    }
+  }
+  return out;
+}
+
+void AppendTsv(const Table& table, std::string& out) {
+  AppendTsvRow(table.columns, false, out);
+  for (const auto& row : table.rows) AppendTsvRow(row, true, out);
+}
+
+void AppendCsv(const Table& table, std::string& out) {
+  AppendCsvRow(table.columns, false, out);
+  for (const auto& row : table.rows) AppendCsvRow(row, true, out);
+}
+
+void AppendJson(const Table& table, std::string& out) {
+  // Written row by row so a large table never exists twice in memory; every
+  // string still goes through the library's escaping.
+  using Json = nlohmann::ordered_json;
+  out += "{\"view\":";
+  out += Json(table.view).dump();
+  out += ",\"columns\":";
+  out += Json(table.columns).dump();
+  out += ",\"rows\":[";
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    Json row = Json::object();
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      row[table.columns[c]] = Windows1252ToUtf8(table.rows[r][c]);
+    }
+    if (r > 0) out += ',';
+    out += row.dump();
+  }
+  out += ']';
+  if (!table.summary.empty()) {
+    Json summary = Json::object();
+    for (const auto& [name, count] : table.summary) summary[name] = count;
+    out += ",\"summary\":";
+    out += summary.dump();
+  }
+  out += "}\n";
+}
+
+void AppendTable(const Table& table, TableFormat format, std::string& out) {
+  switch (format) {
+    case TableFormat::Tsv: AppendTsv(table, out); break;
+    case TableFormat::Csv: AppendCsv(table, out); break;
+    case TableFormat::Json: AppendJson(table, out); break;
+    case TableFormat::Text: break;
+  }
+}
+
+std::string CsvText(const Table& table) {
+  std::string out;
+  AppendCsv(table, out);
+  return out;
+}
+
+}  // namespace chanxref
