@@ -1,0 +1,19 @@
+#!/bin/sh
+# Takes docs/window.png: the window on the sample data in examples/, after a
+# click on "Show Zap2It Listing", on a virtual X display (xvfb-run). Uses
+# the ui_probe tool of a configured build folder (default: build).
+#   sh scripts/screenshot.sh [BUILD_DIR]
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD=${1:-build}
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+PROBE=$BUILD/tests/ui_probe
+[ -x "$PROBE" ] || cmake --build "$BUILD" --target ui_probe
+command -v xvfb-run >/dev/null || { echo "screenshot: xvfb-run is missing (sh scripts/deps.sh)" >&2; exit 1; }
+mkdir -p docs
+# The display has no window manager, so the shot is the window's client
+# area without a frame.
+cd examples
+xvfb-run -a -s "-screen 0 1400x1000x24" "$PROBE" shot "$ROOT/docs/window.png"
+echo "wrote docs/window.png"

@@ -1,0 +1,334 @@
+#include "ui/Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <algorithm>
+#include <new>
+
+#include "core/errors.h"
+#include "core/name_list.h"
+#include "core/slots.h"
+#include "core/state.h"
+#include "core/views.h"
+#include "ui/cp1252.h"
+#include "ui/drop_down.h"
+#include "ui/message_boxes.h"
+#include "ui/up_down.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window's outer rectangle is 1127 x 873 at 159, 114. Qt sizes the
+// client area, so this is that rectangle less a classic frame: 4 pixels of
+// border on each side and a 19-pixel caption.
+constexpr int kLeft = 159;
+constexpr int kTop = 114;
+constexpr int kClientWidth = 1127 - 2 * 4;
+constexpr int kClientHeight = 873 - 2 * 4 - 19;
+
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+// Liberation Mono has the metrics of Courier New, so the tables line up.
+QFont MemoFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  return font;
+}
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(QLatin1String(name));
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+// Labels and static texts show their whole text: one grows to fit a longer
+// text (the fallback fonts are a little wider than the form's own), but
+// never shrinks below its size on the form.
+void FitWidth(QLabel* label) {
+  const int width = std::max(label->width(), label->sizeHint().width());
+  if (width != label->width()) label->resize(width, label->height());
+}
+
+QLabel* MakeLabel(QWidget* form, const char* name, int left, int top, int width, int height,
+                  const char* caption) {
+  auto* label = new QLabel(QString::fromLatin1(caption), form);
+  label->setTextFormat(Qt::PlainText);
+  Place(label, name, left, top, width, height);
+  FitWidth(label);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* form, const char* name, int left, int top) {
+  return Place(new QLineEdit(QStringLiteral("File Not Found"), form), name, left, top, 281, 21);
+}
+
+void SetStaticText(QLabel* label, const std::string& bytes) {
+  label->setText(DecodeBytes(bytes));
+  FitWidth(label);
+}
+
+// The dialog filter of a browse button's tag, written as Qt's name filter:
+// the description, then the file-name pattern in parentheses (the dialog
+// shows only the description).
+QString DialogFilter(int tag) {
+  switch (tag) {
+    case chanxref::kSageScanSlot: return QStringLiteral("Sage scan file (*.frq) (*.FRQ)");
+    case chanxref::kSagePropertiesSlot:
+      return QStringLiteral("Sage properties file (*.properties) (*.PROPERTIES)");
+    default: return QStringLiteral("Text files (*.txt) (*.TXT)");
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
+  // Qt's file dialog keeps its folder and history in the user's settings
+  // and reads them back in the next run; the program keeps no settings, so
+  // they go nowhere.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Form1"));
+  move(kLeft, kTop);
+  resize(kClientWidth, kClientHeight);
+  setFont(FormFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  Label1 = MakeLabel(this, "Label1", 16, 8, 77, 13, "Zap2It Text File:");
+  Label2 = MakeLabel(this, "Label2", 16, 56, 99, 13, "SiliconDust Text File:");
+  Label3 = MakeLabel(this, "Label3", 16, 104, 62, 13, "Sage frq File:");
+  Label9 = MakeLabel(this, "Label9", 16, 152, 97, 13, "Sage Properties File:");
+  Label6 = MakeLabel(this, "Label6", 16, 312, 37, 13, "Device:");
+  Label4 = MakeLabel(this, "Label4", 16, 360, 56, 13, "Provider ID:");
+  TmLable = MakeLabel(this, "TmLable", 16, 376, 66, 13, "Tuning Mode:");
+  Label7 = MakeLabel(this, "Label7", 16, 392, 68, 13, "Tuning Plugin:");
+  Label8 = MakeLabel(this, "Label8", 16, 408, 69, 13, "Encoder Merit:");
+  Label5 = MakeLabel(this, "Label5", 16, 440, 56, 13, "Provider ID:");
+  Label10 = MakeLabel(this, "Label10", 16, 496, 63, 13, "Data Source:");
+  Label14 = MakeLabel(this, "Label14", 208, 490, 37, 13, "Sort on:");
+  Label11 = MakeLabel(this, "Label11", 24, 536, 68, 13, "Service Level:");
+  Label12 = MakeLabel(this, "Label12", 24, 552, 56, 13, "EPG Name:");
+  Label13 = MakeLabel(this, "Label13", 24, 568, 56, 13, "Provider ID:");
+
+  ShowZap2It = Place(new QPushButton(QStringLiteral("Show Zap2It Listing"), this), "ShowZap2It", 16, 208, 145, 25);
+  Place(Memo1, "Memo1", 408, 16, 681, 769);
+  Memo1->setFont(MemoFont());
+  Memo1->setPlainText(QStringLiteral("Memo1"));
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setTabChangesFocus(true);
+  ShowHDHR = Place(new QPushButton(QStringLiteral("Show SiliconDust Listing"), this), "ShowHDHR", 16, 240, 145, 25);
+  ShowRemap = Place(new QPushButton(QStringLiteral("Show Remap Suggestions"), this), "ShowRemap", 208, 224, 145, 25);
+  Zap2ItEdit = MakeEdit(this, "Zap2ItEdit", 16, 24);
+  Button1 = Place(new TagButton(QStringLiteral("..."), 0, this), "Button1", 304, 24, 33, 20);
+  SiliconDustEdit = MakeEdit(this, "SiliconDustEdit", 16, 72);
+  Button2 = Place(new TagButton(QStringLiteral("..."), 1, this), "Button2", 304, 72, 33, 20);
+  SageScanEdit = MakeEdit(this, "SageScanEdit", 16, 120);
+  Button3 = Place(new TagButton(QStringLiteral("..."), 2, this), "Button3", 304, 120, 33, 20);
+  DeviceUpDown = Place(new UpDownSelector(this), "DeviceUpDown", 64, 308, 41, 17);
+  DeviceName = MakeLabel(this, "DeviceName", 16, 336, 101, 17, "Device Name & No");
+  TuningMode = MakeLabel(this, "TuningMode", 88, 376, 67, 17, "Tuning Mode");
+  TuningPlugin = MakeLabel(this, "TuningPlugin", 88, 392, 69, 17, "Tuning Plugin");
+  EncoderMerit = MakeLabel(this, "EncoderMerit", 88, 408, 73, 17, "Encoder Merit:");
+  SagePropertiesEdit = MakeEdit(this, "SagePropertiesEdit", 16, 168);
+  Button4 = Place(new TagButton(QStringLiteral("..."), 3, this), "Button4", 304, 168, 33, 20);
+  ProviderId = MakeLabel(this, "ProviderId", 80, 360, 57, 17, "Provider ID");
+  ProviderIds = Place(new DropDown(this), "ProviderIds", 16, 456, 169, 21);
+  DataSources = Place(new DropDown(this), "DataSources", 16, 512, 169, 21);
+  Ds_ServiceLevel = MakeLabel(this, "Ds_ServiceLevel", 99, 536, 69, 17, "Service Level");
+  Ds_EpgName = MakeLabel(this, "Ds_EpgName", 99, 552, 57, 17, "EPG Name");
+  Ds_ProviderId = MakeLabel(this, "Ds_ProviderId", 99, 568, 57, 17, "Provider ID");
+  ShowLineup = Place(new QPushButton(QStringLiteral("Show Lineup"), this), "ShowLineup", 208, 456, 145, 25);
+  SortComboBox = Place(new DropDown(this), "SortComboBox", 248, 488, 73, 21);
+  for (const std::string& entry : chanxref::SortEntries()) SortComboBox->Appended(entry);
+
+  QWidget* tab_order[] = {ShowZap2It, Memo1,  ShowHDHR,           ShowRemap, Zap2ItEdit,  Button1,
+                          SiliconDustEdit, Button2, SageScanEdit, Button3,   DeviceUpDown, SagePropertiesEdit,
+                          Button4, ProviderIds, DataSources, ShowLineup, SortComboBox};
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+  ShowZap2It->setFocus();
+
+  connect(ShowZap2It, &QPushButton::clicked, this, &TForm1::ShowZap2ItClick);
+  connect(ShowHDHR, &QPushButton::clicked, this, &TForm1::ShowHDHRClick);
+  connect(ShowRemap, &QPushButton::clicked, this, &TForm1::ShowRemapClick);
+  connect(ShowLineup, &QPushButton::clicked, this, &TForm1::ShowLineupClick);
+  for (TagButton* button : {Button1, Button2, Button3, Button4}) {
+    connect(button, &QPushButton::clicked, this, [this, button] { Button1Click(button); });
+  }
+  connect(DeviceUpDown, &UpDownSelector::Click, this, &TForm1::DeviceUpDownClick);
+  connect(DataSources, &DropDown::Change, this, &TForm1::DataSourcesChange);
+  connect(SortComboBox, &DropDown::Change, this, &TForm1::SortComboBoxChange);
+
+  // The properties reader fills the two lists; the drop-downs follow them.
+  for (const std::string& name : chanxref::ProviderList.Entries()) ProviderIds->Appended(name);
+  for (const std::string& name : chanxref::DataSourceList.Entries()) DataSources->Appended(name);
+  chanxref::ProviderList.SetObserver(ProviderIds);
+  chanxref::DataSourceList.SetObserver(DataSources);
+
+  Form1 = this;
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+  // A dialog without a folder of its own opens in the working directory.
+  dialog_folder_ = QDir::currentPath();
+  Guarded([this] {
+    SortComboBox->SelectFromCode(0);
+    chanxref::SortColumn = 0;
+  });
+  for (const int tag : {chanxref::kZap2ItSlot, chanxref::kSiliconDustSlot}) {
+    Guarded([this, tag] { LoadIntoSlot(tag, chanxref::DefaultFileName(tag)); });
+  }
+  Guarded([this] {
+    const std::string scan = chanxref::FirstFrqEntry(".");
+    if (!scan.empty()) LoadIntoSlot(chanxref::kSageScanSlot, scan);
+  });
+  Guarded([this] {
+    LoadIntoSlot(chanxref::kSagePropertiesSlot, chanxref::DefaultFileName(chanxref::kSagePropertiesSlot));
+  });
+  // The lineup's station list starts empty with the window.
+  chanxref::StationList.Clear();
+}
+
+void TForm1::FormDestroy() {
+  chanxref::ProviderList.SetObserver(nullptr);
+  chanxref::DataSourceList.SetObserver(nullptr);
+  chanxref::Zap2ItList.clear();
+  chanxref::SiliconDustList.clear();
+  chanxref::SageScanList.clear();
+  chanxref::Zap2ItCount = chanxref::SiliconDustCount = chanxref::SageScanCount = 0;
+  chanxref::StationList.Clear();
+}
+
+void TForm1::Button1Click(const TagButton* sender) {
+  Guarded([this, sender] {
+    if (OpenDialog1 == nullptr) CreateOpenDialog();
+    OpenDialog1->setNameFilter(DialogFilter(sender->Tag));
+    if (!last_chosen_.isEmpty()) OpenDialog1->selectFile(last_chosen_);
+    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (chosen.isEmpty()) return;
+    last_chosen_ = chosen.first();
+    LoadIntoSlot(sender->Tag, QFile::encodeName(last_chosen_).toStdString());
+  });
+}
+
+// Made at the first browse: a file dialog costs more to build than the
+// rest of the window.
+void TForm1::CreateOpenDialog() {
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setFileMode(QFileDialog::AnyFile);
+  OpenDialog1->setFilter(OpenDialog1->filter() & ~QDir::CaseSensitive);
+  OpenDialog1->setSizeGripEnabled(true);
+  OpenDialog1->setDirectory(dialog_folder_);
+}
+
+void TForm1::ShowZap2ItClick() {
+  Guarded([this] { chanxref::ShowZap2ItClick(pane_); });
+}
+
+void TForm1::ShowHDHRClick() {
+  Guarded([this] { chanxref::ShowHDHRClick(pane_); });
+}
+
+void TForm1::ShowRemapClick() {
+  Guarded([this] { chanxref::ShowRemapClick(pane_); });
+}
+
+void TForm1::ShowLineupClick() {
+  Guarded([this] {
+    const int provider = ProviderIds->currentIndex();
+    chanxref::ShowLineupClick(pane_, provider, provider >= 0 ? ProviderIds->ItemBytes(provider) : std::string(),
+                              chanxref::DataSourceList.Count());
+  });
+}
+
+void TForm1::SortComboBoxChange() {
+  Guarded([this] { chanxref::SortComboBoxChange(SortComboBox->currentIndex()); });
+}
+
+void TForm1::DeviceUpDownClick() {
+  Guarded([this] {
+    const chanxref::CaptureDevice& device = chanxref::Device(DeviceUpDown->Position());
+    SetStaticText(DeviceName, device.DeviceName + " #" + device.DeviceNum);
+    SetStaticText(ProviderId, device.ProviderId);
+    SetStaticText(TuningMode, device.TuningMode);
+    SetStaticText(TuningPlugin, device.TuningPlugin);
+    SetStaticText(EncoderMerit, device.EncoderMerit);
+  });
+}
+
+// With no data source selected the three texts are empty.
+void TForm1::DataSourcesChange() {
+  Guarded([this] {
+    const int source = DataSources->currentIndex();
+    SetStaticText(Ds_ServiceLevel, chanxref::TableEntry(chanxref::AppliedServiceLevels, source));
+    SetStaticText(Ds_EpgName, chanxref::TableEntry(chanxref::EpgNames, source));
+    SetStaticText(Ds_ProviderId, chanxref::TableEntry(chanxref::DsProviderIds, source));
+  });
+}
+
+// A load with fewer devices than the selector's position moves it to the
+// last device.
+void TForm1::RefreshPropertyPanels() {
+  DataSources->SelectFromCode(0);
+  DataSourcesChange();
+  DeviceUpDown->SetMax(std::max(1, chanxref::DeviceCount));
+  DeviceUpDownClick();
+  ProviderIds->SelectFromCode(0);
+}
+
+void TForm1::ShowError(const std::exception& error) {
+  try {
+    pane_.Flush();
+  } catch (const std::bad_alloc&) {
+    pane_.Discard();
+  }
+  ShowErrorBox(DecodeBytes(chanxref::ErrorBoxText(error)));
+}
+
+void TForm1::LoadIntoSlot(int tag, const std::string& name) {
+  if (!chanxref::LoadSlot(tag, name)) return;
+  if (tag == chanxref::kSagePropertiesSlot) RefreshPropertyPanels();
+  if (QLineEdit* edit = SlotEdit(tag)) edit->setText(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+QLineEdit* TForm1::SlotEdit(int tag) const {
+  switch (tag) {
+    case chanxref::kZap2ItSlot: return Zap2ItEdit;
+    case chanxref::kSiliconDustSlot: return SiliconDustEdit;
+    case chanxref::kSageScanSlot: return SageScanEdit;
+    case chanxref::kSagePropertiesSlot: return SagePropertiesEdit;
+    default: return nullptr;
+  }
+}

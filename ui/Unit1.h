@@ -1,0 +1,119 @@
+#pragma once
+// The program's one window. It binds the core to Qt and nothing more: each
+// handler calls the core and writes through the pane; loaded data lives in
+// the core's program-wide state. Controls are named members placed at fixed
+// pixel positions; they keep their geometry when the window is resized.
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <string>
+
+#include "ui/memo_pane.h"
+
+class DropDown;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class UpDownSelector;
+
+// A push button that carries a number, so that one handler can serve
+// several buttons.
+class TagButton : public QPushButton {
+ public:
+  TagButton(const QString& caption, int tag, QWidget* parent) : QPushButton(caption, parent), Tag(tag) {}
+  const int Tag;
+};
+
+class TForm1 : public QWidget {
+ public:
+  // Builds the controls, sets Form1 and runs FormCreate; the window stays
+  // hidden until the caller shows it.
+  TForm1();
+  // Runs FormDestroy.
+  ~TForm1() override;
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label9;
+  QLabel* Label6;
+  QLabel* Label4;
+  QLabel* TmLable;
+  QLabel* Label7;
+  QLabel* Label8;
+  QLabel* Label5;
+  QLabel* Label10;
+  QLabel* Label14;
+  QLabel* Label11;
+  QLabel* Label12;
+  QLabel* Label13;
+
+  QPlainTextEdit* Memo1;
+  QPushButton* ShowZap2It;
+  QPushButton* ShowHDHR;
+  QPushButton* ShowRemap;
+  QLineEdit* Zap2ItEdit;
+  TagButton* Button1;
+  QLineEdit* SiliconDustEdit;
+  TagButton* Button2;
+  QLineEdit* SageScanEdit;
+  TagButton* Button3;
+  UpDownSelector* DeviceUpDown;
+  QLabel* DeviceName;
+  QLabel* TuningMode;
+  QLabel* TuningPlugin;
+  QLabel* EncoderMerit;
+  QLineEdit* SagePropertiesEdit;
+  TagButton* Button4;
+  QLabel* ProviderId;
+  DropDown* ProviderIds;
+  DropDown* DataSources;
+  QLabel* Ds_ServiceLevel;
+  QLabel* Ds_EpgName;
+  QLabel* Ds_ProviderId;
+  QPushButton* ShowLineup;
+  DropDown* SortComboBox;
+  QFileDialog* OpenDialog1 = nullptr;  // made at the first browse
+
+  void FormCreate();
+  void FormDestroy();
+  void Button1Click(const TagButton* sender);
+  void ShowZap2ItClick();
+  void ShowHDHRClick();
+  void ShowRemapClick();
+  void ShowLineupClick();
+  void SortComboBoxChange();
+  void DeviceUpDownClick();
+  void DataSourcesChange();
+  void RefreshPropertyPanels();
+
+  // The edge of every handler: runs `handler`, shows what it wrote, and
+  // turns any error that escapes it into the error box, after which the
+  // program goes on.
+  template <typename Handler>
+  void Guarded(Handler&& handler) {
+    try {
+      handler();
+      pane_.Flush();
+    } catch (const std::exception& error) {
+      ShowError(error);
+    }
+  }
+
+ private:
+  void CreateOpenDialog();
+  void ShowError(const std::exception& error);
+  // Runs the slot's reader; on success shows `name` in the slot's edit box.
+  void LoadIntoSlot(int tag, const std::string& name);
+  QLineEdit* SlotEdit(int tag) const;
+
+  MemoPane pane_;
+  QString dialog_folder_;  // where the file dialog first opens
+  QString last_chosen_;    // the name the file dialog returned last
+};
+
+// The one window, set before FormCreate runs.
+extern TForm1* Form1;

@@ -1,0 +1,11 @@
+#pragma once
+// Loaded data is bytes in Windows-1252. The window shows every byte as one
+// visible character: control bytes become their Unicode control pictures
+// (U+2400 + byte, U+2421 for DEL), so a NUL or a lone line feed can neither
+// end a line in the pane nor vanish.
+
+#include <QString>
+#include <string_view>
+
+QString DecodeBytes(std::string_view bytes);
+void AppendDecoded(QString& out, std::string_view bytes);

@@ -1,0 +1,32 @@
+#pragma once
+// The views' text pane bound to Memo1. Lines are collected while a handler
+// runs and handed to the widget in one piece when it ends, or before a box
+// appears, so a table of any length costs one document rebuild instead of
+// one per line.
+
+#include <QString>
+#include <string>
+
+#include "core/text_pane.h"
+
+class QPlainTextEdit;
+
+class MemoPane : public chanxref::TextPane {
+ public:
+  explicit MemoPane(QPlainTextEdit* memo) : memo_(memo) {}
+
+  void ClearPane() override;
+  void AddLine(std::string line) override;
+  void ShowNotice(const std::string& sentence) override;
+
+  // Shows what the handler has written so far.
+  void Flush();
+  // Drops what the handler has written (when even showing it fails).
+  void Discard();
+
+ private:
+  QPlainTextEdit* memo_;
+  QString pending_;       // lines joined by "\n"
+  bool cleared_ = false;  // the widget's text is to be replaced, not extended
+  bool has_lines_ = false;
+};
