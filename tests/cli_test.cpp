@@ -1,0 +1,384 @@
+// chanxref-cli end to end: RunCli on fixture folders made in a temporary
+// folder, and the built program itself for its exit status and its default
+// folder.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "core/state.h"
+
+namespace chanxref {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Zap2ItPage(const std::vector<std::vector<std::string>>& stations) {
+  std::vector<std::string> lines = {"<html>"};
+  for (const auto& s : stations) {
+    lines.push_back("<tr><td><a href=\"/l?stnNum=" + s[0] + "&channel=" + s[1] + "\">x</a></td>");
+    lines.push_back("<td class=\"zc-st-c\">" + s[2] + "</td>");
+  }
+  return Crlf(lines);
+}
+
+const std::string kStationName12("T\0V\xE9", 4);
+const std::string kZap2It = Zap2ItPage({{"10", "4", "WABC"}, {"11", "2", "WXYZDT"}, {"12", "3", kStationName12}});
+const std::string kSiliconDust =
+    Crlf({"<Program>", "<PhysicalChannel>8</PhysicalChannel>", "<ProgramNumber>3</ProgramNumber>",
+          "<GuideNumber>2.1</GuideNumber>", "<GuideName>WXYZ</GuideName>", "<Aspect>16:9</Aspect>", "</Program>"});
+std::string Frq(const std::string& major) {
+  return Crlf({"CH:1 major:" + major + " minor:1 prog:3 phy:8 frq:57000 mod:8vsb"});
+}
+std::string Properties(const std::string& p1_overrides = "") {
+  return Crlf({"# recorder settings", "epg/channel_lineups/P1=10,5;12,6;11,7;",
+               "epg/lineup_overrides/P1=" + p1_overrides, "epg/channel_lineups/P2=99,1;",
+               "epg_data_sources/DS1/provider_id=P1", "epg_data_sources/DS1/unavailable_stations=12,"});
+}
+
+const std::string kZap2ItOut = "Sta Name Channel StnNum\n"
+                               "-------- ------- ------\n"
+                               "WABC    " "       4" "     10\n"
+                               "WXYZDT  " "       2" "     11\n" +
+                               kStationName12 + "    " "       3" "     12\n";
+const std::string kHDHRHead = "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum\n"
+                              "------ ---------- --------- ------ -------- ---------- ------ ------- ------\n";
+const std::string kLineupHead = "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
+                                "--------- ------- -------- ------------ ----- -------- -------\n";
+const std::string kZap2ItNotice = "You must first identify a valid Zap2It text file.\n";
+const std::string kHDHRNotice = "You must first identify the SiliconDust text file.\n";
+const std::string kRemapNotice = "You must first identify the first three files.\n";
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    std::string pattern = (fs::temp_directory_path() / "chanxref-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    dir = root + "/full";
+    MakeFolder(dir, {{"Zap2It.txt", kZap2It},
+                     {"SiliconDust.txt", kSiliconDust},
+                     {"scan.frq", Frq("2")},
+                     {"Sage.properties", Properties()}});
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static void MakeFolder(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+    fs::create_directories(path);
+    for (const auto& [name, bytes] : files) Write(path + "/" + name, bytes);
+  }
+
+  Result Run(const std::vector<std::string>& args) {
+    ResetState();
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  // The station numbers of the lineup rows, in printed order.
+  static std::vector<std::string> LineupNumbers(const std::string& out) {
+    std::vector<std::string> numbers;
+    std::istringstream lines(out);
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+      if (n < 2) continue;
+      const std::string cell = line.substr(0, 9);
+      numbers.push_back(cell.substr(cell.find_first_not_of(' ')));
+    }
+    return numbers;
+  }
+
+  std::string root, dir;
+};
+
+// Arguments and view names are checked before anything is loaded.
+TEST_F(CliTest, UsageErrorsExitTwoBeforeAnyLoad) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"zap2it", "bogus"},
+      {"--bogus", "zap2it"},
+      {"--sort", "7", "lineup"},
+      {"--sort", "-2", "lineup"},
+      {"--sort", "Name", "lineup"},
+      {"--sort", "", "lineup"},
+      {"--provider-index", "-2", "lineup"},
+      {"--provider-index", "x", "lineup"},
+      {"--provider", "P1", "--provider-index", "0", "lineup"},
+      {"lineup", "--sort"},
+  };
+  for (const auto& tail : cases) {
+    std::vector<std::string> args = {"--dir", dir};
+    args.insert(args.end(), tail.begin(), tail.end());
+    SCOPED_TRACE(::testing::PrintToString(tail));
+    const Result r = Run(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("chanxref-cli: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("usage: chanxref-cli"), std::string::npos) << r.err;
+    EXPECT_FALSE(Zap2ItLoaded);
+  }
+}
+
+// The provider is resolved after the loads: unknown ids and indexes out of
+// range are usage errors then; ids are found ignoring case.
+TEST_F(CliTest, ProviderSelection) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> numbers;
+  };
+  const std::vector<Case> cases = {
+      {{"--dir", dir, "lineup"}, 0, {"10", "11", "12"}},
+      {{"--dir", dir, "--provider", "p2", "lineup"}, 0, {"99"}},
+      {{"--dir", dir, "--provider-index", "1", "lineup"}, 0, {"99"}},
+      {{"--dir", dir, "--provider-index", "-1", "lineup"}, 0, {}},
+      {{"--no-defaults", "lineup"}, 0, {}},
+      {{"--dir", dir, "--provider-index", "2", "lineup"}, 2, {}},
+      {{"--dir", dir, "--provider", "P3", "lineup"}, 2, {}},
+      {{"--no-defaults", "--provider-index", "0", "lineup"}, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    if (c.code == 0) {
+      EXPECT_EQ(r.out.substr(0, kLineupHead.size()), kLineupHead);
+      EXPECT_EQ(LineupNumbers(r.out), c.numbers);
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find("usage: chanxref-cli"), std::string::npos) << r.err;
+    }
+  }
+}
+
+// --sort takes -1..6 or an entry of the sort drop-down, "Channel " also
+// without its blank. Station order is 10, 12, 11; 12 is unavailable, and the
+// Zap2It names and channels are 10 WABC 4, 11 WXYZDT 2, 12 "T\0V\xE9" 3.
+TEST_F(CliTest, SortOption) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"0", {"10", "11", "12"}},       {"StnNum", {"10", "11", "12"}},   {"-1", {"10", "12", "11"}},
+      {"1", {"10", "12", "11"}},       {"Lineup", {"10", "12", "11"}},   {"Avail", {"10", "11", "12"}},
+      {"Sta Name", {"12", "10", "11"}}, {"Channel", {"11", "12", "10"}}, {"Channel ", {"11", "12", "10"}},
+      {"6", {"11", "12", "10"}},       {"Override", {"10", "12", "11"}}, {"Phy-Override", {"10", "12", "11"}},
+  };
+  for (const auto& [sort, numbers] : cases) {
+    SCOPED_TRACE("--sort [" + sort + "]");
+    const Result r = Run({"--dir", dir, "--sort", sort, "lineup"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(LineupNumbers(r.out), numbers);
+  }
+  const Result r = Run({"--dir", dir, "--sort", "Sta Name", "lineup"});
+  EXPECT_EQ(r.out, kLineupHead +
+                       "       12" "       6" "         " "             " "   " "no" "  " + kStationName12 + "    " "       3\n"
+                       "       10" "       5" "         " "             " "   " "  " "  " "WABC    " "       4\n"
+                       "       11" "       7" "         " "             " "   " "  " "  " "WXYZDT  " "       2\n");
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"zap2it", "--help"}}) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("usage: chanxref-cli", 0), 0u);
+    EXPECT_EQ(r.err, "");
+  }
+  const Result r = Run({"--version"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, std::string("chanxref-cli ") + CHANXREF_VERSION + "\n");
+}
+
+// Every line of a view's pane goes to stdout as raw bytes with "\n"; a
+// refusal writes its sentence to stderr and the next view still runs.
+TEST_F(CliTest, ViewsPrintOrRefuse) {
+  Result r = Run({"--dir", dir, "zap2it"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kZap2ItOut);
+  EXPECT_EQ(r.err, "");
+
+  r = Run({"--dir", dir, "--no-defaults", "zap2it", "silicondust", "remap", "lineup", "zap2it"});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.out, kLineupHead);
+  EXPECT_EQ(r.err, kZap2ItNotice + kHDHRNotice + kRemapNotice + kZap2ItNotice);
+}
+
+// State carries over from view to view: the remap's renaming shows in a
+// later SiliconDust listing.
+TEST_F(CliTest, RemapThenSiliconDustShowsRenamedNames) {
+  const Result r = Run({"--dir", dir, "silicondust", "remap", "silicondust"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            kHDHRHead +
+                "     -" " " "8-3       " "         -" "    2.1" "     WXYZ" "          -" "   16:9" "       -" "      -\n"
+                "            Remap to:             Sage Scan   HD-HR\n"
+                " Channel   Number   Name   StnNum Frequency Frequency\n"
+                "---------- ------ -------- ------ --------- ---------\n"
+                "8-2-1     " "      2" "   WXYZDT" "     11" "     57000" "         -\n" +
+                kHDHRHead +
+                "     -" " " "8-3       " "         -" "    2.1" "   WXYZDT" "          -" "   16:9" "       2" "     11\n");
+}
+
+// Explicit loads run after the defaults, in command-line order, each setting
+// its flag as a browse does: a missing file clears the flag and leaves the
+// records (which the lineup's join still reads). Relative names are taken
+// from the current folder, not from --dir.
+TEST_F(CliTest, ExplicitLoadsInOrder) {
+  const std::string other = root + "/other";
+  MakeFolder(other, {{"Zap2It.txt", Zap2ItPage({{"77", "9", "KOTH"}})}});
+  const std::string other_out = "Sta Name Channel StnNum\n-------- ------- ------\n"
+                                "KOTH    " "       9" "     77\n";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {{"--dir", dir, "--zap2it", other + "/Zap2It.txt", "zap2it"}, 0, other_out, ""},
+      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--zap2it", other + "/Zap2It.txt", "zap2it"}, 0,
+       other_out, ""},
+      {{"--no-defaults", "--zap2it", other + "/Zap2It.txt", "--zap2it", dir + "/missing.txt", "zap2it"}, 3, "",
+       kZap2ItNotice},
+      {{"--no-defaults", "--zap2it", dir, "zap2it"}, 3, "", kZap2ItNotice},
+      {{"--dir", dir, "--zap2it", dir + "/missing.txt", "--provider-index", "0", "--sort", "-1", "lineup", "zap2it"},
+       3,
+       kLineupHead +
+           "       10" "       5" "         " "             " "   " "  " "  " "WABC    " "       4\n"
+           "       12" "       6" "         " "             " "   " "no" "  " + kStationName12 + "    " "       3\n"
+           "       11" "       7" "         " "             " "   " "  " "  " "WXYZDT  " "       2\n",
+       kZap2ItNotice},
+      {{"--dir", other, "--no-defaults", "--zap2it", "other/Zap2It.txt", "zap2it"}, 0, other_out, ""},
+      {{"--dir", other, "--no-defaults", "--zap2it", "Zap2It.txt", "zap2it"}, 3, "", kZap2ItNotice},
+  };
+  const fs::path cwd = fs::current_path();
+  fs::current_path(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  fs::current_path(cwd);
+}
+
+// The default scan file is the first entry matching "*.frq" ignoring case,
+// in byte order of the names, names beginning with "." included; a folder
+// that comes first is taken (and fails to load) all the same.
+TEST_F(CliTest, FirstFrqEntryInByteOrder) {
+  struct Case {
+    std::vector<std::string> files, folders;
+    std::string channel;  // empty: the remap refuses
+  };
+  const std::vector<Case> cases = {
+      {{"b.Frq", "a.frq", "A.FRQ"}, {}, "8-A.FRQ-1"},
+      {{"a.frq", ".a.frq"}, {}, "8-.a.frq-1"},
+      {{"a.frq", ".frq"}, {}, "8-.frq-1"},
+      {{"a.frqx", "b.Frq", "c.frq.txt"}, {}, "8-b.Frq-1"},
+      {{"a.frq"}, {"0.frq"}, ""},
+      {{"a.txt"}, {}, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.files));
+    const std::string folder = root + "/frq" + std::to_string(n++);
+    MakeFolder(folder, {{"Zap2It.txt", kZap2It}, {"SiliconDust.txt", kSiliconDust}});
+    for (const std::string& name : c.files) Write(folder + "/" + name, Frq(name));
+    for (const std::string& name : c.folders) fs::create_directory(folder + "/" + name);
+    const Result r = Run({"--dir", folder, "remap"});
+    if (c.channel.empty()) {
+      EXPECT_EQ(r.code, 3);
+      EXPECT_EQ(r.err, kRemapNotice);
+    } else {
+      EXPECT_EQ(r.code, 0);
+      const std::string row = (c.channel + std::string(10, ' ')).substr(0, std::max<std::size_t>(10, c.channel.size()));
+      EXPECT_NE(r.out.find("\n" + row + "      2   WXYZDT     11     57000         -\n"), std::string::npos) << r.out;
+    }
+  }
+}
+
+// An error ends the run with status 1 and "chanxref-cli: " + the error
+// box's text; the lines that the failing view had written come first, and
+// no later view runs.
+TEST_F(CliTest, ErrorsEndTheRun) {
+  const std::string fifo = root + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string bad = root + "/bad";
+  MakeFolder(bad, {{"Zap2It.txt", kZap2It}, {"Sage.properties", Properties("10,-1;12,2-1;")}});
+  ASSERT_EQ(::mkfifo((bad + "/SiliconDust.txt").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {{"--dir", bad, "zap2it"}, "", "chanxref-cli: Not a regular file.\n"},
+      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--frq", fifo, "zap2it"}, "",
+       "chanxref-cli: Not a regular file.\n"},
+      {{"--no-defaults", "--zap2it", bad + "/Zap2It.txt", "--properties", bad + "/Sage.properties", "--sort",
+        "Override", "zap2it", "lineup", "zap2it"},
+       kZap2ItOut + kLineupHead, "chanxref-cli: '' is not a valid integer value.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// The program passes RunCli's status out and reads the current folder when
+// no --dir is given.
+TEST_F(CliTest, BuiltProgram) {
+  auto run = [this](const std::string& args) {
+    const std::string command = "cd '" + dir + "' && '" CHANXREF_CLI_PATH "' " + args + " >'" + root +
+                                "/out' 2>'" + root + "/err' </dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream out(root + "/out", std::ios::binary);
+    std::ifstream err(root + "/err", std::ios::binary);
+    std::stringstream out_text, err_text;
+    out_text << out.rdbuf();
+    err_text << err.rdbuf();
+    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out_text.str(), err_text.str()};
+  };
+  Result r = run("zap2it");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kZap2ItOut);
+  r = run("--no-defaults zap2it");
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err, kZap2ItNotice);
+  r = run("--frq /no/such/folder/x.frq --sort 9 remap");
+  EXPECT_EQ(r.code, 2);
+  r = run("--properties . lineup");  // a folder is no file: the defaults' data stays
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(LineupNumbers(r.out), (std::vector<std::string>{"10", "11", "12"}));
+}
+
+}  // namespace
+}  // namespace chanxref
