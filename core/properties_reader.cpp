@@ -5,11 +5,8 @@
 // fixed name list, so a leading part of a name selects that name's branch.
 // A line without the segment its branch reads is ignored at that level.
 //
-// Tables grow with the provider and data source lists and the devices, so a
-// large configuration loses nothing. Only the first segments are kept per
-// line (no rule reads past segment 5); the rest are counted.
-
-#include <array>
+// Tables grow with the provider and data source lists, the devices and the
+// segments of a line, so a large configuration loses nothing.
 
 #include "core/input_file.h"
 #include "core/readers.h"
@@ -19,9 +16,21 @@
 namespace chanxref {
 namespace {
 
-constexpr int kKeptParts = 11;
-std::array<std::string_view, kKeptParts> key_parts;
+// The segments of the line last split, kept as copies so that they stay
+// valid after the line is gone. Slots past last_part are always empty.
+std::vector<std::string> key_parts(11);
 int last_part = -1;
+
+void ClearKeyParts() {
+  for (int i = 0; i <= last_part; ++i) key_parts[static_cast<std::size_t>(i)].clear();
+  last_part = -1;
+}
+
+void AddKeyPart(std::string_view segment) {
+  ++last_part;
+  if (static_cast<std::size_t>(last_part) >= key_parts.size()) key_parts.resize(key_parts.size() * 2);
+  key_parts[static_cast<std::size_t>(last_part)] = segment;
+}
 
 constexpr std::string_view kLevel1 = "ChannelSxxx/epg/epg_data_sources/mmc/";
 constexpr std::string_view kProviderKeys =
@@ -122,8 +131,7 @@ void ResetProperties() {
                       &EpgNames, &DsProviderIds, &UnavailableStations}) {
     table->clear();
   }
-  key_parts.fill({});
-  last_part = -1;
+  ClearKeyParts();
   ProviderList.Clear();
   DataSourceList.Clear();
 }
@@ -131,16 +139,13 @@ void ResetProperties() {
 }  // namespace
 
 std::string_view SplitPropertyLine(std::string_view line) {
-  key_parts.fill({});
-  last_part = -1;
+  ClearKeyParts();
   std::size_t start = 0;
   for (std::size_t slash = line.find('/'); slash != std::string_view::npos; slash = line.find('/', start)) {
-    ++last_part;
-    if (last_part < kKeptParts) key_parts[static_cast<std::size_t>(last_part)] = line.substr(start, slash + 1 - start);
+    AddKeyPart(line.substr(start, slash + 1 - start));
     start = slash + 1;
   }
   const std::string_view rest = line.substr(start);
-  ++last_part;
   const std::size_t equals = rest.find('=');
   std::string_view last;
   std::string_view value;
@@ -150,14 +155,14 @@ std::string_view SplitPropertyLine(std::string_view line) {
     last = rest.substr(0, equals);
     value = rest.substr(equals + 1);
   }
-  if (last_part < kKeptParts) key_parts[static_cast<std::size_t>(last_part)] = last;
+  AddKeyPart(last);
   return value;
 }
 
 int LastPart() { return last_part; }
 
 std::string_view KeyPart(int slot) {
-  if (slot < 0 || slot > last_part || slot >= kKeptParts) return {};
+  if (slot < 0 || slot > last_part) return {};
   return key_parts[static_cast<std::size_t>(slot)];
 }
 

@@ -1,0 +1,352 @@
+// The Sage properties reader: line splitting, recognition of key segments by
+// their first position in fixed name lists, providers and data sources found
+// ignoring case, devices under encoders, and the reset that comes before the
+// open.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/input_file.h"
+#include "core/readers.h"
+#include "core/state.h"
+#include "tests/test_util.h"
+
+namespace chanxref {
+namespace {
+
+using test::ReaderCase;
+
+// Providers (P), data sources (D) and devices (V), one line each, fields in
+// table order.
+std::string PropertiesDump() {
+  std::string out;
+  for (int i = 0; i < ProviderList.Count(); ++i) {
+    out += "P " + ProviderList.Entry(i) + "|" + TableEntry(Lineups, i) + "|" + TableEntry(LineupOverrides, i) + "|" +
+           TableEntry(PhysicalOverrides, i) + "\n";
+  }
+  for (int i = 0; i < DataSourceList.Count(); ++i) {
+    out += "D " + DataSourceList.Entry(i) + "|" + TableEntry(AppliedServiceLevels, i) + "|" +
+           TableEntry(EpgNames, i) + "|" + TableEntry(DsProviderIds, i) + "|" + TableEntry(UnavailableStations, i) +
+           "\n";
+  }
+  for (int n = 1; n <= DeviceCount; ++n) out += "V " + Dump(Device(n)) + "\n";
+  // Past the last device every slot reads as empty.
+  EXPECT_EQ(Device(DeviceCount + 1), CaptureDevice{});
+  return out;
+}
+
+const std::string kRealistic =
+    "#Sage.properties\r\n"
+    "#Sun Dec 14 10:00:00 EST 2025\r\n"
+    "videoframe/audio_delay=0\r\n"
+    "epg/channel_lineups/100=10098,2&702;11164,4;\r\n"
+    "epg/lineup_overrides/100=10098,5;\r\n"
+    "epg/lineup_physical_overrides/100=10098,15-3;\r\n"
+    "epg/physical_channel_lineups/100=ignored\r\n"
+    "epg/service_levels/200=1\r\n"
+    "epg/channel_lineups/200=1,1;\r\n"
+    "epg_data_sources/Src1/epg_name=Local\r\n"
+    "epg_data_sources/Src1/enabled=true\r\n"
+    "epg_data_sources/Src1/provider_id=100\r\n"
+    "epg_data_sources/Src1/unavailable_stations=11164,\r\n"
+    "epg_data_sources/Src1/applied_service_level=3\r\n"
+    "epg_data_sources/Src2/provider_id=200\r\n"
+    "mmc/encoders/31035317/encoder_merit=9\r\n"
+    "mmc/encoders/31035317/0/0/provider_id=100\r\n"
+    "mmc/encoders/31035317/0/0/tuning_mode=Cable\r\n"
+    "mmc/encoders/31035317/0/0/tuning_plugin=DCT\r\n"
+    "mmc/encoders/31035317/0/1/provider_id=0\r\n"
+    "mmc/encoders/31035317/0/1/tuning_mode=Air\r\n"
+    "mmc/encoders/31035317/1/0/provider_id=200\r\n"
+    "mmc/encoders/31035317/video_capture_device_name=HDHomeRun Tuner\r\n"
+    "mmc/encoders/31035317/video_capture_device_num=0\r\n"
+    "mmc/encoders/31035317/encoder_merit=2\r\n"
+    "mmc/encoders/42/1/0/provider_id=100\r\n"
+    "mmc/encoders/42/video_capture_device_name=Second\r\n"
+    "seeker/video_storage=/var/media\r\n";
+
+const std::string kRealisticDump =
+    "P 100|10098,2&702;11164,4;|10098,5;|10098,15-3;\n"
+    "P 200|1,1;||\n"
+    "D Src1|3|Local|100|11164,\n"
+    "D Src2|||200|\n"
+    "V 100|Cable|DCT|2|HDHomeRun Tuner|0\n"
+    "V 200|||2|HDHomeRun Tuner|0\n"
+    "V 100||||Second|\n";
+
+const std::vector<ReaderCase>& Cases() {
+  static const std::vector<ReaderCase> cases = {
+      {"Realistic", kRealistic, kRealisticDump},
+      {"OnlyCommentsAndEmptyLines", "# a comment\r\n\r\n#epg/channel_lineups/P1=1\r\n", ""},
+      {"ProvidersFoundIgnoringCase", "epg/channel_lineups/A1=x\r\nepg/channel_lineups/a1=y\r\n", "P A1|y||\n"},
+      {"ServiceLevelsOnlyRegister", "epg/service_levels/P9=1\r\n", "P P9|||\n"},
+      {"DataSourceNameLosesItsSlash", "epg_data_sources/Src1/epg_name=Local\r\n", "D Src1||Local||\n"},
+      {"DataSourcesFoundIgnoringCase",
+       "epg_data_sources/Src/epg_name=a\r\nepg_data_sources/SRC/epg_name=b\r\nepg_data_sources/src/provider_id=1\r\n",
+       "D Src||b|1|\n"},
+      {"OrderOfFirstNaming",
+       "epg/lineup_physical_overrides/B=1\r\nepg/service_levels/A=2\r\nepg/channel_lineups/B=3\r\n"
+       "epg_data_sources/Y/unavailable_stations=5,\r\nepg_data_sources/X/provider_id=B\r\n"
+       "epg_data_sources/Y/epg_name=y\r\n",
+       "P B|3||1\nP A|||\nD Y||y||5,\nD X|||B|\n"},
+      {"UnknownKeysRegisterNothing",
+       "epg/physical_channel_lineups/P=1\r\nepg_data_sources/S/enabled=true\r\nepg/overrides/P=2\r\n"
+       "epg_data_sources/S/name=x\r\nChannelSxxx/channel_lineups/P=3\r\n",
+       ""},
+      {"SegmentsAreCaseSensitive",
+       "EPG/channel_lineups/P1=x\r\nEpg_data_sources/S/epg_name=y\r\nmmc/encoders/E1/1/0/provider_id=5\r\n"
+       "mmc/Encoders/E1/encoder_merit=5\r\nMMC/encoders/E1/encoder_merit=6\r\nmmc/encoders/E1/1/0/Tuning_mode=C\r\n",
+       "V 5|||||\n"},
+      // A leading part of a name that occurs nowhere earlier in its list acts
+      // as that name; one that occurs only inside a name does nothing.
+      {"LeadingPartsSelectBranches",
+       "epg_data_sources/S/a=3\r\nepg_data_sources/S/epg=Guide\r\nepg_data_sources/S/provider=7\r\n"
+       "epg_data_sources/S/unavailable=1,\r\nepg_data_sources/S/service_level=9\r\n",
+       "D S|3|Guide|7|1,\n"},
+      {"LeadingPartsOfDeviceKeys",
+       "mmc/encoders/E/1/0/p=5\r\nmmc/encoders/E/1/0/tuning=Cable\r\nmmc/encoders/E/1/0/tuning_p=X\r\n"
+       "mmc/encoders/E/1/0/mode=Q\r\nmmc/encoders/E/encoder=9\r\nmmc/encoders/E/video=Tuner\r\n"
+       "mmc/encoders/E/device_num=7\r\nmmc/encoders/E/video_capture_device_num=3\r\n",
+       "V 5|Cable|X|9|Tuner|3\n"},
+      {"SlashAfterEqualsSplitsToo", "epg/lineup_overrides/P1=x/y\r\n", "P P1=x/||y|\n"},
+      {"ValueIsNeverTrimmed", "epg/channel_lineups/P1= a=b \r\n", "P P1| a=b ||\n"},
+      // Without "=" the last segment is empty and the value is the rest.
+      {"LineWithoutEquals", "epg/channel_lineups/P1\r\n", "P |P1||\n"},
+      {"MoreThanTenSlashes", "epg/channel_lineups/P1/a/b/c/d/e/f/g/h/i=x\r\n", "P P1/|x||\n"},
+      {"ProviderIdZeroMakesNoDevice",
+       "mmc/encoders/E1/1/0/provider_id=0\r\nmmc/encoders/E1/1/0/tuning_mode=Cable\r\n"
+       "mmc/encoders/E1/video_capture_device_name=N\r\n",
+       ""},
+      {"OtherZeroLikeValuesMakeDevices",
+       "mmc/encoders/E1/1/0/provider_id=00\r\nmmc/encoders/E1/1/1/provider_id= 0\r\n"
+       "mmc/encoders/E1/1/2/provider_id=\r\nmmc/encoders/E1/1/3/provider_id=0 \r\n",
+       "V 00|||||\nV  0|||||\nV |||||\nV 0 |||||\n"},
+      // Tuning lines go to the latest device while the latest provider id
+      // was not "0", whatever tuner and input their own key names.
+      {"TuningLinesFollowTheLatestProviderId",
+       "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/E1/9/9/tuning_mode=Cable\r\n"
+       "mmc/encoders/E1/1/1/provider_id=0\r\nmmc/encoders/E1/1/0/tuning_plugin=P\r\n"
+       "mmc/encoders/E1/2/0/provider_id=6\r\nmmc/encoders/E1/1/0/tuning_plugin=Q\r\n",
+       "V 5|Cable||||\nV 6||Q|||\n"},
+      {"EncoderLevelKeysReachOnlyTheirEncodersDevices",
+       "mmc/encoders/E1/encoder_merit=1\r\nmmc/encoders/E1/1/0/provider_id=5\r\n"
+       "mmc/encoders/E1/2/0/provider_id=6\r\nmmc/encoders/E1/video_capture_device_name=N1\r\n"
+       "mmc/encoders/E2/video_capture_device_num=0\r\nmmc/encoders/E2/1/0/provider_id=7\r\n"
+       "mmc/encoders/E2/video_capture_device_name=N2\r\nmmc/encoders/E1/encoder_merit=3\r\n",
+       "V 5||||N1|\nV 6||||N1|\nV 7||||N2|\n"},
+      // "encoder_merit/" is a leading part of the encoder-level name list.
+      {"ExtraSegmentAfterAnEncoderLevelName",
+       "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/E1/encoder_merit/x=7\r\n", "V 5|||7||\n"},
+      {"DeviceKeysNeedExactlySixSegments",
+       "mmc/encoders/E1/1/provider_id=5\r\nmmc/encoders/E1/1/0/x/provider_id=6\r\n", ""},
+      // A key without the segment its branch reads is ignored at that level;
+      // nothing of an earlier line stands in for the missing segment.
+      {"TooFewSegments",
+       "epg/channel_lineups/P1=a\r\nepg/channel_lineups=z\r\nepg_data_sources/S/epg_name=s\r\n"
+       "epg_data_sources/epg_name=t\r\nmmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders=6\r\n"
+       "mmc/encoders/E1/encoder_merit=1\r\n",
+       "P P1|a||\nD S||s||\nV 5|||1||\n"},
+      // An encoder key without segment 3 still names the current encoder.
+      {"ShortEncoderKeyChangesTheCurrentEncoder",
+       "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/encoder_merit=1\r\nmmc/encoders/E1/encoder_merit=2\r\n",
+       "V 5|||||\n"},
+      {"LfOnlyFile", "epg/channel_lineups/P1=a\nepg_data_sources/S/epg_name=b\n", "P P1|a||\nD S||b||\n"},
+      // One CR makes the LFs ordinary: one line, split at every "/".
+      {"LfFileWithOneStrayCr", "epg/channel_lineups/P1=a\nepg/channel_lineups/P2=b\r\n", "P P1=a\nepg/|b||\n"},
+      {"LfFileWithOneStrayCrStartingWithHash", "#x\nepg/channel_lineups/P2=b\r\n", ""},
+      {"CtrlZEndsTheFile", "epg/channel_lineups/P1=a\r\n\x1a" "epg/channel_lineups/P2=b\r\n", "P P1|a||\n"},
+      {"EmptyFile", "", ""},
+  };
+  return cases;
+}
+
+class PropertiesReaderTest : public ::testing::TestWithParam<ReaderCase> {
+ protected:
+  void SetUp() override { ResetState(); }
+  test::TempDir dir_;
+};
+
+TEST_P(PropertiesReaderTest, Reads) {
+  ASSERT_TRUE(LoadSageProperties(dir_.Write("Sage.properties", GetParam().bytes)));
+  EXPECT_EQ(PropertiesDump(), GetParam().expected);
+  EXPECT_FALSE(InputFileOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PropertiesReaderTest, ::testing::ValuesIn(Cases()), test::CaseName);
+
+// ---- SplitPropertyLine ----------------------------------------------------------
+
+TEST(SplitPropertyLineTest, SplitsAtEverySlashAndTheLastSegmentsEquals) {
+  ResetState();
+  struct Case {
+    std::string line, value;
+    std::vector<std::string> segments;
+  };
+  const Case cases[] = {
+      {"mmc/encoders/123/1/0/provider_id=456", "456", {"mmc/", "encoders/", "123/", "1/", "0/", "provider_id"}},
+      {"a=b", "b", {"a"}},
+      {"abc", "abc", {""}},
+      {"", "", {""}},
+      {"=x", "x", {""}},
+      {"a/b/", "", {"a/", "b/", ""}},
+      {"a/b=c=d", "c=d", {"a/", "b"}},
+      {"a=b/c=d", "d", {"a=b/", "c"}},
+      {"a/b\n/c=d\r", "d\r", {"a/", "b\n/", "c"}},
+      {"0/1/2/3/4/5/6/7/8/9/10/11/k=v", "v",
+       {"0/", "1/", "2/", "3/", "4/", "5/", "6/", "7/", "8/", "9/", "10/", "11/", "k"}},
+  };
+  for (const Case& c : cases) {
+    // The line is a temporary: the segments must outlive it.
+    const std::string value(SplitPropertyLine(std::string(c.line)));
+    EXPECT_EQ(value, c.value) << c.line;
+    ASSERT_EQ(LastPart(), static_cast<int>(c.segments.size()) - 1) << c.line;
+    for (int i = 0; i <= LastPart(); ++i) EXPECT_EQ(KeyPart(i), c.segments[static_cast<std::size_t>(i)]) << c.line;
+    EXPECT_EQ(KeyPart(LastPart() + 1), "") << c.line << ": no segment carries over from a longer line";
+  }
+}
+
+// After a load the segments are those of the last line that was split, not
+// of comment lines read after it.
+TEST(SplitPropertyLineTest, SegmentsOfTheLastSplitLineSurviveTheLoad) {
+  ResetState();
+  test::TempDir dir;
+  ASSERT_TRUE(LoadSageProperties(dir.Write("p", "epg/channel_lineups/P1=a\r\n#" + std::string(100, 'z') + "\r\n")));
+  EXPECT_EQ(LastPart(), 2);
+  EXPECT_EQ(KeyPart(0), "epg/");
+  EXPECT_EQ(KeyPart(1), "channel_lineups/");
+  EXPECT_EQ(KeyPart(2), "P1");
+}
+
+// ---- Loads and their failures -------------------------------------------------
+
+// Records what the drop-downs that follow the two lists would see.
+class ListLog : public NameListObserver {
+ public:
+  ListLog(std::string tag, std::string& log) : tag_(std::move(tag)), log_(log) {}
+  void Cleared() override { log_ += tag_ + " cleared\n"; }
+  void Appended(const std::string& name) override { log_ += tag_ + " + " + name + "\n"; }
+  void Replaced(int position, const std::string& name) override {
+    log_ += tag_ + " " + std::to_string(position) + " := " + name + "\n";
+  }
+
+ private:
+  std::string tag_;
+  std::string& log_;
+};
+
+class PropertiesLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    ASSERT_TRUE(LoadSageProperties(dir_.Write("Sage.properties", kRealistic)));
+    ProviderList.SetObserver(&providers_);
+    DataSourceList.SetObserver(&sources_);
+  }
+  void TearDown() override { ResetState(); }
+  // Runs a load that must fail with `text`.
+  void ExpectIoError(const std::string& name, const std::string& text) {
+    try {
+      LoadSageProperties(name);
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(std::string(error.what()), text);
+    }
+    EXPECT_FALSE(InputFileOpen());
+  }
+
+  test::TempDir dir_;
+  std::string log_;
+  ListLog providers_{"P", log_};
+  ListLog sources_{"D", log_};
+};
+
+TEST_F(PropertiesLoadTest, ListsAreClearedFirstAndNamesCutAfterTheWholeFile) {
+  ASSERT_TRUE(LoadSageProperties(dir_.Write("b", "epg_data_sources/B/epg_name=1\r\nepg/service_levels/P=1\r\n"
+                                                 "epg_data_sources/A/epg_name=2\r\n")));
+  EXPECT_EQ(log_, "P cleared\nD cleared\nD + B/\nP + P\nD + A/\nD 0 := B\nD 1 := A\n");
+}
+
+TEST_F(PropertiesLoadTest, ReloadReplacesEverything) {
+  ASSERT_TRUE(LoadSageProperties(dir_.Write("second", "epg/lineup_overrides/300=x\r\n"
+                                                      "mmc/encoders/7/0/0/provider_id=300\r\n")));
+  EXPECT_EQ(PropertiesDump(), "P 300||x|\nV 300|||||\n");
+  ASSERT_TRUE(LoadSageProperties(dir_.Write("none", "# nothing\r\n")));
+  EXPECT_EQ(PropertiesDump(), "");
+  EXPECT_EQ(Device(1), CaptureDevice{});
+}
+
+TEST_F(PropertiesLoadTest, MissingFileChangesNothing) {
+  CurrentLine = "kept";
+  EXPECT_FALSE(LoadSageProperties(dir_.Path("absent")));
+  std::filesystem::create_directory(dir_.Path("folder"));
+  EXPECT_FALSE(LoadSageProperties(dir_.Path("folder")));
+  EXPECT_FALSE(LoadSageProperties(dir_.Symlink("dangling", "absent")));
+  EXPECT_EQ(PropertiesDump(), kRealisticDump);
+  EXPECT_EQ(log_, "");
+  EXPECT_EQ(CurrentLine, "kept");
+}
+
+// The reset stands between the existence test and the open, so a file that
+// exists but cannot be opened or read leaves everything empty.
+TEST_F(PropertiesLoadTest, FailedOpenOrReadLeavesTheListsEmpty) {
+  const std::string fifo = dir_.Fifo("fifo");
+  const std::string socket = dir_.Socket("socket");
+  const struct {
+    std::string name, text;
+  } cases[] = {
+      {fifo, "Not a regular file"},
+      {dir_.Symlink("to-fifo", "fifo"), "Not a regular file"},
+      {socket, std::strerror(ENXIO)},
+      {"/proc/self/mem", std::strerror(EIO)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(LoadSageProperties(dir_.Path("Sage.properties")));
+    log_.clear();
+    ExpectIoError(c.name, c.text);
+    EXPECT_EQ(PropertiesDump(), "");
+    EXPECT_EQ(log_, "P cleared\nD cleared\n");
+  }
+}
+
+// A failing existence test is no open: it comes before the reset.
+TEST_F(PropertiesLoadTest, FailedExistenceTestChangesNothing) {
+  dir_.Symlink("loop-a", "loop-b");
+  ExpectIoError(dir_.Symlink("loop-b", "loop-a"), std::strerror(ELOOP));
+  EXPECT_EQ(PropertiesDump(), kRealisticDump);
+  EXPECT_EQ(log_, "");
+}
+
+// More than 11 providers and data sources and more than 20 devices: the
+// tables grow and nothing is dropped.
+TEST_F(PropertiesLoadTest, LargeConfigurationsKeepEverything) {
+  std::string file;
+  std::string expected;
+  for (int i = 0; i < 30; ++i) {
+    file += "epg/channel_lineups/P" + std::to_string(i) + "=L" + std::to_string(i) + "\r\n";
+    expected += "P P" + std::to_string(i) + "|L" + std::to_string(i) + "||\n";
+  }
+  for (int i = 0; i < 30; ++i) {
+    file += "epg_data_sources/S" + std::to_string(i) + "/epg_name=E" + std::to_string(i) + "\r\n";
+    expected += "D S" + std::to_string(i) + "||E" + std::to_string(i) + "||\n";
+  }
+  for (int e = 0; e < 3; ++e) {
+    for (int d = 0; d < 15; ++d) {
+      file += "mmc/encoders/" + std::to_string(e) + "/" + std::to_string(d) + "/0/provider_id=" +
+              std::to_string(e * 100 + d + 1) + "\r\n";
+      expected += "V " + std::to_string(e * 100 + d + 1) + "||||Enc" + std::to_string(e) + "|\n";
+    }
+    file += "mmc/encoders/" + std::to_string(e) + "/video_capture_device_name=Enc" + std::to_string(e) + "\r\n";
+  }
+  ASSERT_TRUE(LoadSageProperties(dir_.Write("large", file)));
+  EXPECT_EQ(DeviceCount, 45);
+  EXPECT_EQ(PropertiesDump(), expected);
+}
+
+}  // namespace
+}  // namespace chanxref
