@@ -36,6 +36,11 @@ std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c
 
 // Files that cross the read buffer's size, so line ends fall on chunk edges.
 std::string Big(std::size_t size, char fill = 'x') { return std::string(size, fill); }
+std::string Repeat(const std::string& part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
 
 const std::vector<LineCase>& LineCases() {
   static const std::vector<LineCase> cases = {
@@ -65,6 +70,9 @@ const std::vector<LineCase>& LineCases() {
       {"LongLfFile", Big(600'000) + "\n" + Big(600'000, 'y') + "\n",
        {Big(600'000), Big(600'000, 'y')}},
       {"CtrlZFarIntoALongLine", Big(300'000) + "\x1a" + Big(10) + "\r", {Big(300'000)}},
+      {"CtrlZAfterManyLines", Repeat("ab\r", 100'000) + "\x1a" + "cd\r", std::vector<std::string>(100'000, "ab")},
+      {"CtrlZAfterManyLfLines", Repeat("ab\n", 100'000) + "\x1a" + "cd\r",
+       std::vector<std::string>(100'000, "ab")},
   };
   return cases;
 }
@@ -189,7 +197,7 @@ TEST_P(ReaderFrameTest, MissingNamesChangeNothing) {
   CurrentLine = "kept";
   const std::string plain = dir_.Write("plain.txt", "x");
   std::filesystem::create_directory(dir_.Path("folder.txt"));
-  for (const std::string& name : {dir_.Path("absent.txt"), dir_.Path("folder.txt"), dir_.Path(""),
+  for (const std::string& name : {std::string(), dir_.Path("absent.txt"), dir_.Path("folder.txt"), dir_.Path(""),
                                   dir_.Symlink("dangling", "absent.txt"), plain + "/below"}) {
     EXPECT_FALSE(GetParam().load(name)) << name;
   }

@@ -86,6 +86,7 @@ const std::vector<ReaderCase>& Cases() {
       {"ProvidersFoundIgnoringCase", "epg/channel_lineups/A1=x\r\nepg/channel_lineups/a1=y\r\n", "P A1|y||\n"},
       {"ServiceLevelsOnlyRegister", "epg/service_levels/P9=1\r\n", "P P9|||\n"},
       {"DataSourceNameLosesItsSlash", "epg_data_sources/Src1/epg_name=Local\r\n", "D Src1||Local||\n"},
+      {"EmptyDataSourceName", "epg_data_sources//epg_name=x\r\n", "D ||x||\n"},
       {"DataSourcesFoundIgnoringCase",
        "epg_data_sources/Src/epg_name=a\r\nepg_data_sources/SRC/epg_name=b\r\nepg_data_sources/src/provider_id=1\r\n",
        "D Src||b|1|\n"},

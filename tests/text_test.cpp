@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "core/input_file.h"
@@ -40,9 +41,34 @@ TEST_F(TextTest, PosFindsTheFirstOccurrenceFromOne) {
       {"B", "abc", 0},
       {"\0"s, "a\0b"s, 2},
       {"\xE9", "caf\xE9", 4},
+      {"aab", "aaab", 2},
+      {"aa", "aaa", 1},
+      {"ba", "aaaba", 4},
+      {"Qx Q", "Q Qx Q", 3},
+      {" frq", "phy:15 frq: frq", 7},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Pos(c.pattern, c.text), c.expected) << "pattern '" << c.pattern << "' in '" << c.text << "'";
+  }
+}
+
+// Any search strategy must find the leftmost match: compare with a plain
+// search on many small texts over a few bytes, so that near-matches abound.
+TEST_F(TextTest, PosAgreesWithAPlainSearch) {
+  std::mt19937 random(20261215);
+  const std::string bytes = "ab \"=\0\xFF\x1a"s;
+  auto draw = [&](std::size_t max) {
+    std::string text(random() % (max + 1), ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string pattern = draw(5);
+    const std::string text = draw(40);
+    const auto at = text.find(pattern);
+    const std::int64_t expected =
+        pattern.empty() || text.empty() || at == std::string::npos ? 0 : static_cast<std::int64_t>(at) + 1;
+    ASSERT_EQ(Pos(pattern, text), expected) << i;
   }
 }
 
