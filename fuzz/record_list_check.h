@@ -1,0 +1,55 @@
+#pragma once
+// The invariants of a record list after its reader has run on fuzzed bytes:
+// count + 1 slots, the placeholder intact in slot 0, the records those of
+// the plain model in file order, and the input file closed again. Then the
+// same bytes loaded again, after a different and longer file, and after a
+// missing name, give exactly the same list.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/input_file.h"
+#include "core/records.h"
+#include "core/state.h"
+#include "fuzz/fuzz_support.h"
+
+namespace chanxref::fuzz {
+
+template <typename Record>
+void CheckRecordList(const std::vector<Record>& list, int count, const std::vector<Record>& expected,
+                     const std::string& placeholder_dump) {
+  FUZZ_CHECK(count >= 0, "negative count");
+  FUZZ_CHECK(static_cast<std::size_t>(count) == expected.size(),
+             "count " + std::to_string(count) + ", expected " + std::to_string(expected.size()));
+  FUZZ_CHECK(list.size() == static_cast<std::size_t>(count) + 1,
+             "list has " + std::to_string(list.size()) + " slots for count " + std::to_string(count));
+  FUZZ_CHECK(Dump(list[0]) == placeholder_dump, "placeholder slot is " + Quote(Dump(list[0])));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    FUZZ_CHECK(list[i + 1] == expected[i], "record " + std::to_string(i + 1) + " is " + Quote(Dump(list[i + 1])) +
+                                               ", expected " + Quote(Dump(expected[i])));
+  }
+  FUZZ_CHECK(!InputFileOpen(), "the input file was left open");
+}
+
+// `load` is the reader, `list`/`count` its state, `prior` a file of another,
+// longer content of the same kind.
+template <typename Record, typename Load>
+void CheckReader(Load load, const std::vector<Record>& list, const int& count, std::string_view bytes,
+                 const TempFile& file, const TempFile& prior, const std::vector<Record>& expected,
+                 const std::string& placeholder_dump) {
+  file.Write(bytes);
+  ResetState();
+  FUZZ_CHECK(load(file.Name()), "an existing file gave false");
+  CheckRecordList(list, count, expected, placeholder_dump);
+
+  FUZZ_CHECK(!load(MissingName()), "a missing file gave true");
+  CheckRecordList(list, count, expected, placeholder_dump);
+
+  FUZZ_CHECK(load(prior.Name()), "the prior file gave false");
+  FUZZ_CHECK(load(file.Name()), "the second load gave false");
+  CheckRecordList(list, count, expected, placeholder_dump);
+  ResetState();
+}
+
+}  // namespace chanxref::fuzz

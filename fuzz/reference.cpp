@@ -1,0 +1,495 @@
+#include "fuzz/reference.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "core/errors.h"
+#include "core/name_list.h"
+#include "core/state.h"
+
+namespace chanxref::ref {
+
+std::int64_t Pos(std::string_view pattern, std::string_view text) {
+  if (pattern.empty() || text.empty()) return 0;
+  const std::size_t at = text.find(pattern);
+  return at == std::string_view::npos ? 0 : static_cast<std::int64_t>(at) + 1;
+}
+
+std::string Copy(std::string_view text, std::int64_t start, std::int64_t count) {
+  if (start < 1) start = 1;
+  const auto size = static_cast<std::int64_t>(text.size());
+  if (count <= 0 || start > size) return {};
+  return std::string(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count)));
+}
+
+std::string TextBetween(std::string_view line, std::string_view open, std::string_view close) {
+  const std::int64_t s = Pos(open, line) + static_cast<std::int64_t>(open.size());
+  const std::int64_t e = Pos(close, line);
+  return Copy(line, s, e - s);
+}
+
+std::vector<std::string> Lines(std::string_view data) {
+  if (const std::size_t z = data.find('\x1a'); z != std::string_view::npos) data = data.substr(0, z);
+  const char end = data.find('\r') != std::string_view::npos ? '\r' : '\n';
+  std::vector<std::string> lines;
+  while (!data.empty()) {
+    const std::size_t at = data.find(end);
+    lines.emplace_back(data.substr(0, at));
+    if (at == std::string_view::npos) break;
+    data.remove_prefix(at + 1);
+    if (end == '\r' && !data.empty() && data[0] == '\n') data.remove_prefix(1);
+  }
+  return lines;
+}
+
+namespace {
+
+// The shared input file as the readers see it: lines read past the end are
+// empty.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view data) : lines_(Lines(data)) {}
+  bool AtEnd() const { return next_ >= lines_.size(); }
+  std::string Next() { return AtEnd() ? std::string() : lines_[next_++]; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::vector<Zap2ItData> ReadZap2It(std::string_view data) {
+  std::vector<Zap2ItData> out;
+  Cursor in(data);
+  while (!in.AtEnd()) {
+    std::string line = in.Next();
+    const std::int64_t p = Pos("stnNum=", line);
+    if (p == 0) continue;
+    Zap2ItData r;
+    line = Copy(line, p + 7, 255);
+    const std::int64_t a = Pos("&", line);
+    r.StnNum = Copy(line, 1, a - 1);
+    const std::int64_t q = Pos("\"", line);
+    r.Channel = Copy(line, a + 9, q - a - 9);
+    for (int look = 0; look < 4; ++look) {
+      const std::string next = in.Next();
+      const std::int64_t z = Pos("zc-st-c", next);
+      if (z > 0) {
+        const std::int64_t e = Pos("</", next);
+        r.StaName = Copy(next, z + 9, e - z - 9);
+        break;
+      }
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<SiliconDustData> ReadSiliconDust(std::string_view data) {
+  static const std::string kTags =
+      "Modulation>Frequency>PhysicalChannel>ProgramNumber>GuideNumber>GuideName>Resolution>Aspect";
+  std::vector<SiliconDustData> out;
+  std::string held;
+  Cursor in(data);
+  while (!in.AtEnd()) {
+    if (TextBetween(in.Next(), "<", ">") != "Program") continue;
+    SiliconDustData r;
+    for (int body = 0; body < 8; ++body) {
+      const std::string line = in.Next();
+      const std::string tag = TextBetween(line, "<", ">");
+      if (tag == "/Program") break;
+      const std::string value = TextBetween(line, ">", "</");
+      switch (Pos(tag, kTags)) {
+        case 1: r.Modulation = value; break;
+        case 12: r.Frequency = value; break;
+        case 22: held = value; break;
+        case 38: r.PhyProg = held + "-" + value; break;
+        case 52: r.GuideNumber = value; break;
+        case 64: r.GuideName = value; break;
+        case 74: r.Resolution = value; break;
+        case 85: r.Aspect = value; break;
+        default: break;
+      }
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<SageScanData> ReadSageScan(std::string_view data) {
+  std::vector<SageScanData> out;
+  Cursor in(data);
+  while (!in.AtEnd()) {
+    const std::string line = in.Next();
+    if (Copy(line, 1, 3) != "CH:") continue;
+    const std::string phy = TextBetween(line, "phy:", " frq");
+    SageScanData r;
+    r.Channel = phy + "-" + TextBetween(line, "major:", " minor") + "-" + TextBetween(line, "minor:", " prog");
+    r.PhyProg = phy + "-" + TextBetween(line, "prog:", " phy");
+    r.Frequency = TextBetween(line, "frq:", " mod");
+    out.push_back(r);
+  }
+  return out;
+}
+
+PropertySplit SplitProperty(std::string_view line) {
+  PropertySplit split;
+  std::string rest(line);
+  for (std::int64_t p = Pos("/", rest); p != 0; p = Pos("/", rest)) {
+    split.parts.push_back(Copy(rest, 1, p));
+    rest = Copy(rest, p + 1, static_cast<std::int64_t>(rest.size()));
+  }
+  const std::int64_t e = Pos("=", rest);
+  if (e == 0) {
+    split.parts.emplace_back();
+    split.value = rest;
+  } else {
+    split.parts.push_back(Copy(rest, 1, e - 1));
+    split.value = Copy(rest, e + 1, static_cast<std::int64_t>(rest.size()));
+  }
+  return split;
+}
+
+namespace {
+
+std::size_t FindOrAppend(std::vector<std::string>& names, const std::string& name, std::size_t tables,
+                         std::vector<std::vector<std::string>*> columns) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (SameTextIgnoreCase(names[i], name)) return i;
+  }
+  names.push_back(name);
+  for (std::size_t t = 0; t < tables; ++t) columns[t]->emplace_back();
+  return names.size() - 1;
+}
+
+}  // namespace
+
+Properties ReadProperties(std::string_view data) {
+  Properties out;
+  std::string encoder;
+  std::size_t first_device = 1;  // device numbers from 1
+  bool in_use = false;
+  Cursor in(data);
+  while (!in.AtEnd()) {
+    const std::string line = in.Next();
+    if (line.empty() || line[0] == '#') continue;
+    const PropertySplit split = SplitProperty(line);
+    const auto& seg = split.parts;
+    const std::size_t last = seg.size() - 1;
+    const std::string& value = split.value;
+    const std::int64_t level1 = Pos(seg[0], "ChannelSxxx/epg/epg_data_sources/mmc/");
+    if (level1 == 13 && last >= 2) {
+      const std::int64_t b = Pos(seg[1], "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/");
+      if (b != 1 && b != 17 && b != 34 && b != 60) continue;
+      const std::size_t i =
+          FindOrAppend(out.providers, seg[2], 3, {&out.lineups, &out.overrides, &out.physical});
+      if (b == 1) out.lineups[i] = value;
+      if (b == 17) out.overrides[i] = value;
+      if (b == 34) out.physical[i] = value;
+    } else if (level1 == 17 && last >= 2) {
+      const std::int64_t b = Pos(seg[2], "applied_service_level/epg_name/provider_id/unavailable_stations");
+      if (b != 1 && b != 23 && b != 32 && b != 44) continue;
+      const std::size_t i = FindOrAppend(out.sources, seg[1], 4,
+                                         {&out.service_levels, &out.epg_names, &out.source_providers, &out.unavailable});
+      if (b == 1) out.service_levels[i] = value;
+      if (b == 23) out.epg_names[i] = value;
+      if (b == 32) out.source_providers[i] = value;
+      if (b == 44) out.unavailable[i] = value;
+    } else if (level1 == 34 && last >= 2 && seg[1] == "encoders/") {
+      if (seg[2] != encoder) {
+        first_device = out.devices.size() + 1;
+        encoder = seg[2];
+      }
+      if (last == 5) {
+        const std::int64_t b = Pos(seg[5], "provider_id/tuning_mode/tuning_plugin");
+        if (b == 1) {
+          in_use = value != "0";
+          if (in_use) {
+            out.devices.emplace_back();
+            out.devices.back().ProviderId = value;
+          }
+        }
+        if (b == 13 && in_use) out.devices.back().TuningMode = value;
+        if (b == 25 && in_use) out.devices.back().TuningPlugin = value;
+      } else if (last >= 3) {
+        const std::int64_t b = Pos(seg[3], "encoder_merit/video_capture_device_name/video_capture_device_num");
+        for (std::size_t d = first_device; d <= out.devices.size(); ++d) {
+          CaptureDevice& device = out.devices[d - 1];
+          if (b == 1) device.EncoderMerit = value;
+          if (b == 15) device.DeviceName = value;
+          if (b == 41) device.DeviceNum = value;
+        }
+      }
+    }
+  }
+  for (std::string& name : out.sources) name = Copy(name, 1, static_cast<std::int64_t>(name.size()) - 1);
+  return out;
+}
+
+std::optional<std::int32_t> StrToInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string body(text.substr(i));
+  auto all_of = [](const std::string& s, bool (*ok)(char)) {
+    if (s.empty()) return false;
+    for (const char c : s) {
+      if (!ok(c)) return false;
+    }
+    return true;
+  };
+  auto strip_zeros = [](std::string s) {
+    const std::size_t first = s.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : s.substr(first);
+  };
+  for (const char* prefix : {"0x", "0X", "$", "x", "X"}) {
+    const std::string_view p = prefix;
+    if (body.compare(0, p.size(), p) != 0) continue;
+    const std::string digits = body.substr(p.size());
+    if (!all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) return std::nullopt;
+    const std::string significant = strip_zeros(digits);
+    if (significant.size() > 8) return std::nullopt;
+    const unsigned long pattern = significant.empty() ? 0 : std::strtoul(significant.c_str(), nullptr, 16);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(pattern));
+  }
+  bool negative = false;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+    negative = body[0] == '-';
+    body.erase(0, 1);
+  }
+  if (!all_of(body, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  const std::string significant = strip_zeros(body);
+  if (significant.size() > 10) return std::nullopt;
+  std::int64_t value = significant.empty() ? 0 : std::strtoll(significant.c_str(), nullptr, 10);
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+namespace {
+Key Convert(std::string_view text) {
+  const auto value = StrToInt(text);
+  if (!value) return Key{0, std::string(text)};
+  return Key{*value, std::nullopt};
+}
+}  // namespace
+
+Key DashKey(std::string_view text) {
+  const std::int64_t p = Pos("-", text);
+  if (p == 0) return Key{INT32_MAX, std::nullopt};
+  return Convert(Copy(text, 1, p - 1));
+}
+
+Key AmpersandKey(std::string_view text) {
+  if (text.empty()) return Key{INT32_MAX, std::nullopt};
+  const std::int64_t p = Pos("&", text);
+  if (p == 0) return Convert(text);
+  const Key a = Convert(Copy(text, 1, p - 1));
+  if (a.failed) return a;
+  const Key b = Convert(Copy(text, p + 1, 256));
+  if (b.failed) return b;
+  return Key{a.value < b.value ? a.value : b.value, std::nullopt};
+}
+
+std::string PadLeft(std::string_view value, std::size_t width) {
+  std::string out;
+  while (out.size() + value.size() < width) out.push_back(' ');
+  return out.append(value);
+}
+
+std::string PadRight(std::string_view value, std::size_t width) {
+  std::string out(value);
+  while (out.size() < width) out.push_back(' ');
+  return out;
+}
+
+namespace {
+
+const Zap2ItData& StationNamed(const std::string& name) {
+  for (int i = 1; i <= Zap2ItCount; ++i) {
+    if (Zap2ItList[static_cast<std::size_t>(i)].StaName == name) return Zap2ItList[static_cast<std::size_t>(i)];
+  }
+  return Zap2ItList[0];
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> Zap2ItView() {
+  if (!Zap2ItLoaded) return std::nullopt;
+  std::vector<std::string> lines = {"Sta Name Channel StnNum", "-------- ------- ------"};
+  for (int i = 1; i <= Zap2ItCount; ++i) {
+    const Zap2ItData& r = Zap2ItList[static_cast<std::size_t>(i)];
+    lines.push_back(PadRight(r.StaName, 8) + PadLeft(r.Channel, 8) + PadLeft(r.StnNum, 7));
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> HdhrView(const std::vector<SiliconDustData>& programs) {
+  if (!SiliconDustLoaded) return std::nullopt;
+  std::vector<std::string> lines = {
+      "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum",
+      "------ ---------- --------- ------ -------- ---------- ------ ------- ------"};
+  for (std::size_t i = 1; i < programs.size(); ++i) {
+    const SiliconDustData& p = programs[i];
+    std::string row = PadLeft(p.Modulation, 6) + " " + PadRight(p.PhyProg, 10) + PadLeft(p.Frequency, 10) +
+                      PadLeft(p.GuideNumber, 7) + PadLeft(p.GuideName, 9) + PadLeft(p.Resolution, 11) +
+                      PadLeft(p.Aspect, 7);
+    if (Zap2ItLoaded) {
+      const Zap2ItData& s = StationNamed(p.GuideName);
+      row += PadLeft(s.Channel, 8) + PadLeft(s.StnNum, 7);
+    } else {
+      row += "   -       -";
+    }
+    lines.push_back(row);
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> RemapView(std::vector<SiliconDustData>& programs) {
+  if (!Zap2ItLoaded || !SiliconDustLoaded || !SageScanLoaded) return std::nullopt;
+  for (std::size_t i = 1; i < programs.size(); ++i) {
+    SiliconDustData& p = programs[i];
+    if (p.Aspect != "16:9") continue;
+    if (Copy(p.GuideName, static_cast<std::int64_t>(p.GuideName.size()) - 1, 2) == "DT") continue;
+    const std::string candidate = p.GuideName + "DT";
+    for (int s = 1; s <= Zap2ItCount; ++s) {
+      if (Zap2ItList[static_cast<std::size_t>(s)].StaName == candidate) {
+        p.GuideName = candidate;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> lines = {"            Remap to:             Sage Scan   HD-HR",
+                                    " Channel   Number   Name   StnNum Frequency Frequency",
+                                    "---------- ------ -------- ------ --------- ---------"};
+  for (int i = 1; i <= SageScanCount; ++i) {
+    const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
+    std::size_t program = 0;
+    for (std::size_t j = 1; j < programs.size(); ++j) {
+      if (programs[j].PhyProg == c.PhyProg) {
+        program = j;
+        break;
+      }
+    }
+    const SiliconDustData& p = programs[program];
+    const Zap2ItData& s = program == 0 ? Zap2ItList[0] : StationNamed(p.GuideName);
+    lines.push_back(PadRight(c.Channel, 10) + PadLeft(s.Channel, 7) + PadLeft(p.GuideName, 9) +
+                    PadLeft(s.StnNum, 7) + PadLeft(c.Frequency, 10) + PadLeft(p.Frequency, 10));
+  }
+  return lines;
+}
+
+void ParseLineup(std::string_view text, int column, std::vector<std::string>& stations,
+                 std::vector<std::vector<std::string>>& cells) {
+  const auto length = static_cast<std::int64_t>(text.size());
+  std::string rest(text);
+  for (;;) {
+    const std::int64_t p = Pos(",", rest);
+    if (p == 0) return;
+    const std::int64_t q = Pos(";", rest);
+    const std::string key = Copy(rest, 1, p - 1);
+    std::size_t r = 0;
+    while (r < stations.size() && !SameTextIgnoreCase(stations[r], key)) ++r;
+    if (r == stations.size()) {
+      stations.push_back(key);
+      cells.emplace_back(7);
+    }
+    cells[r][static_cast<std::size_t>(column)] = Copy(rest, p + 1, q - p - 1);
+    if (q == 0) return;  // every further repetition would give the same entry
+    rest = Copy(rest, q + 1, length);
+  }
+}
+
+namespace {
+
+const std::string& Entry(const std::vector<std::string>& table, int position) {
+  static const std::string empty;
+  return position >= 0 && static_cast<std::size_t>(position) < table.size() ? table[static_cast<std::size_t>(position)]
+                                                                            : empty;
+}
+
+}  // namespace
+
+LineupResult LineupView(int provider_index, std::string_view provider_id, int data_source_count,
+                        int sort_column) {
+  LineupResult out;
+  if (provider_index != -1) {
+    ParseLineup(Entry(Lineups, provider_index), 1, out.stations, out.cells);
+    ParseLineup(Entry(LineupOverrides, provider_index), 2, out.stations, out.cells);
+    ParseLineup(Entry(PhysicalOverrides, provider_index), 3, out.stations, out.cells);
+    for (int d = 0; d < data_source_count; ++d) {
+      if (Entry(DsProviderIds, d) != provider_id) continue;
+      std::string rest = Entry(UnavailableStations, d);
+      for (std::int64_t p = Pos(",", rest); p != 0; p = Pos(",", rest)) {
+        const std::string key = Copy(rest, 1, p - 1);
+        for (std::size_t r = 0; r < out.stations.size(); ++r) {
+          if (SameTextIgnoreCase(out.stations[r], key)) {
+            out.cells[r][4] = "no";
+            break;
+          }
+        }
+        rest = Copy(rest, p + 1, static_cast<std::int64_t>(rest.size()));
+      }
+      break;
+    }
+  }
+  out.lines = {"  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel",
+               "--------- ------- -------- ------------ ----- -------- -------"};
+  const std::size_t n = out.stations.size();
+  for (std::size_t r = 0; r < n; ++r) {
+    out.cells[r][0] = out.stations[r];
+    for (int i = 1; i <= Zap2ItCount; ++i) {
+      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(i)];
+      if (s.StnNum == out.stations[r]) {
+        out.cells[r][5] = s.StaName;
+        out.cells[r][6] = s.Channel;
+        break;
+      }
+    }
+  }
+  // Selection sort with the keys computed afresh at every comparison, so a
+  // failing key stops the run at the comparison that first meets it.
+  std::vector<bool> placed(n, false);
+  std::vector<std::size_t> order;
+  const int c = sort_column;
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t best = 0;
+    while (placed[best]) ++best;
+    for (std::size_t j = best + 1; j < n; ++j) {
+      if (placed[j]) continue;
+      bool smaller = false;
+      if (c == 0 || c == 1 || c == 6 || c == 2 || c == 3) {
+        const auto key = (c == 2 || c == 3) ? DashKey : AmpersandKey;
+        const Key kj = key(out.cells[j][static_cast<std::size_t>(c)]);
+        if (kj.failed) {
+          out.error = "'" + *kj.failed + "' is not a valid integer value";
+          return out;
+        }
+        const Key kb = key(out.cells[best][static_cast<std::size_t>(c)]);
+        if (kb.failed) {
+          out.error = "'" + *kb.failed + "' is not a valid integer value";
+          return out;
+        }
+        smaller = kj.value < kb.value;
+      } else if (c == 4 || c == 5) {
+        const std::string& a = out.cells[j][static_cast<std::size_t>(c)];
+        const std::string& b = out.cells[best][static_cast<std::size_t>(c)];
+        std::size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        smaller = i < b.size() && (i == a.size() || static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]));
+      }
+      if (smaller) best = j;
+    }
+    placed[best] = true;
+    order.push_back(best);
+  }
+  for (const std::size_t r : order) {
+    const auto& row = out.cells[r];
+    out.lines.push_back(PadLeft(row[0], 9) + PadLeft(row[1], 8) + PadLeft(row[2], 9) + PadLeft(row[3], 13) + "   " +
+                        PadLeft(row[4], 2) + "  " + PadRight(row[5], 8) + PadLeft(row[6], 8));
+  }
+  return out;
+}
+
+}  // namespace chanxref::ref
