@@ -14,6 +14,7 @@ ConvertError::ConvertError(const std::string& text)
 
 std::string ErrorBoxText(const std::exception& error) {
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return WithFullStop("Out of memory");
+  if (const auto* own = dynamic_cast<const Error*>(&error)) return WithFullStop(own->Text());
   return WithFullStop(error.what());
 }
 

@@ -8,9 +8,15 @@
 namespace chanxref {
 
 // Base of the errors that the window's error box and the CLI's error line show.
+// Its text is kept whole: what() ends at the first NUL byte, and a sort key's
+// text may hold any bytes.
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(const std::string& text) : std::runtime_error(text), text_(text) {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // A file that exists but cannot be opened or read; the text is the system's.
