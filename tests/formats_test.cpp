@@ -1,0 +1,195 @@
+// The machine formats: Windows-1252 decoding, each format's escaping of
+// hostile values, whole tables, and --format in chanxref-cli.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "core/state.h"
+#include "core/table_model.h"
+#include "core/table_views.h"
+#include "tests/test_util.h"
+
+using namespace std::string_literals;
+
+namespace chanxref {
+namespace {
+
+TEST(Windows1252Test, EveryByteDecodes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"abc", "abc"},
+      {"\0\x01\x7F"s, "\0\x01\x7F"s},
+      {"\x80", "\xE2\x82\xAC"},                  // euro sign
+      {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined: C1 controls
+      {"\x85\x91\x92\x99", "\xE2\x80\xA6\xE2\x80\x98\xE2\x80\x99\xE2\x84\xA2"},
+      {"\x83\x9F", "\xC6\x92\xC5\xB8"},
+      {"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
+  };
+  for (const auto& [bytes, utf8] : cases) EXPECT_EQ(Windows1252ToUtf8(bytes), utf8);
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_NO_THROW((void)nlohmann::json::parse(nlohmann::json(Windows1252ToUtf8(all)).dump()));
+}
+
+// One hostile cell in column "v" of a one-row table, beside a plain "x":
+// the field each format writes for it (JSON: the string literal).
+struct EscapeCase {
+  const char* name;
+  std::string cell;
+  std::string tsv;
+  std::string csv;
+  std::string json;
+};
+
+TEST(FormatsTest, EachFormatEscapesHostileValues) {
+  const std::vector<EscapeCase> cases = {
+      {"Plain", "abc", "abc", "abc", R"("abc")"},
+      {"Empty", "", "", "", R"("")"},
+      {"Placeholder", "   -", "   -", "   -", R"("   -")"},
+      {"Quote", "a\"b", "a\"b", "\"a\"\"b\"", R"("a\"b")"},
+      {"OnlyQuotes", "\"\"", "\"\"", "\"\"\"\"\"\"", R"("\"\"")"},
+      {"Comma", "a,b", "a,b", "\"a,b\"", R"("a,b")"},
+      {"Tab", "a\tb", "a\\tb", "a\tb", R"("a\tb")"},
+      {"Lf", "a\nb", "a\\nb", "\"a\nb\"", R"("a\nb")"},
+      {"Cr", "a\rb", "a\\rb", "\"a\rb\"", R"("a\rb")"},
+      {"CrLf", "a\r\n", "a\\r\\n", "\"a\r\n\"", R"("a\r\n")"},
+      {"Backslash", "a\\b\\", "a\\\\b\\\\", "a\\b\\", R"("a\\b\\")"},
+      {"EscapeLookalike", "\\t", "\\\\t", "\\t", R"("\\t")"},
+      {"Nul", "a\0b"s, "a\\0b", "a\0b"s, R"("a\u0000b")"},
+      {"Control", "\x01\x1F\x7F", "\x01\x1F\x7F", "\x01\x1F\x7F", "\"\\u0001\\u001f\x7F\""},
+      {"Euro", "\x80", "\xE2\x82\xAC", "\xE2\x82\xAC", "\"\xE2\x82\xAC\""},
+      {"Undefined", "\x81", "\xC2\x81", "\xC2\x81", "\"\xC2\x81\""},
+      {"HighLatin1", "\xE9\xFF", "\xC3\xA9\xC3\xBF", "\xC3\xA9\xC3\xBF", "\"\xC3\xA9\xC3\xBF\""},
+      {"AllAtOnce", "\"q\",\t\r\n\\\0\x93"s, "\"q\",\\t\\r\\n\\\\\\0\xE2\x80\x9C",
+       "\"\"\"q\"\",\t\r\n\\\0\xE2\x80\x9C\""s, R"("\"q\",\t\r\n\\\u0000)" "\xE2\x80\x9C\""},
+  };
+  for (const EscapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Table table{"t", {"v", "w"}, {{c.cell, "x"}}, {}};
+    std::string tsv, csv, json;
+    AppendTsv(table, tsv);
+    AppendCsv(table, csv);
+    AppendJson(table, json);
+    EXPECT_EQ(tsv, "v\tw\n" + c.tsv + "\tx\n");
+    EXPECT_EQ(csv, "v,w\r\n" + c.csv + ",x\r\n");
+    EXPECT_EQ(json, R"({"view":"t","columns":["v","w"],"rows":[{"v":)" + c.json + R"(,"w":"x"}]})" "\n");
+    const auto parsed = nlohmann::json::parse(json);
+    EXPECT_EQ(parsed["rows"][0]["v"].get<std::string>(), Windows1252ToUtf8(c.cell));
+  }
+}
+
+TEST(FormatsTest, WholeTables) {
+  const Table table{"matches", {"A", "B"}, {{"1", "x y"}, {"", "2"}}, {{"channels", 2}, {"name+DT", 0}}};
+  std::string out;
+  AppendTable(table, TableFormat::Tsv, out);
+  EXPECT_EQ(out, "A\tB\n1\tx y\n\t2\n");
+  EXPECT_EQ(CsvText(table), "A,B\r\n1,x y\r\n,2\r\n");
+  out.clear();
+  AppendTable(table, TableFormat::Json, out);
+  EXPECT_EQ(out, R"({"view":"matches","columns":["A","B"],"rows":[{"A":"1","B":"x y"},{"A":"","B":"2"}],)"
+                 R"("summary":{"channels":2,"name+DT":0}})" "\n");
+  out.clear();
+  AppendTable(Table{"zap2it", {"StaName"}, {}, {}}, TableFormat::Json, out);
+  EXPECT_EQ(out, "{\"view\":\"zap2it\",\"columns\":[\"StaName\"],\"rows\":[]}\n");
+  out.clear();
+  AppendTable(table, TableFormat::Text, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(FormatsTest, FormatAndViewNames) {
+  TableFormat format = TableFormat::Text;
+  EXPECT_TRUE(ParseTableFormat("csv", format));
+  EXPECT_EQ(format, TableFormat::Csv);
+  EXPECT_FALSE(ParseTableFormat("CSV", format));
+  EXPECT_FALSE(ParseTableFormat("", format));
+  for (const TableView view : AllTableViews()) {
+    TableView parsed = TableView::Zap2It;
+    EXPECT_TRUE(ParseTableViewName(TableViewName(view), parsed));
+    EXPECT_EQ(parsed, view);
+  }
+  TableView parsed = TableView::Zap2It;
+  EXPECT_FALSE(ParseTableViewName("devices", parsed));
+}
+
+// ---- chanxref-cli --format ---------------------------------------------------------
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(const std::vector<std::string>& args) {
+  ResetState();
+  std::ostringstream out, err;
+  const int status = RunCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+const std::string kExamples = CHANXREF_EXAMPLES_DIR;
+
+TEST(CliFormatTest, TextIsTodaysOutput) {
+  for (const TableView view : AllTableViews()) {
+    const std::string name(TableViewName(view));
+    SCOPED_TRACE(name);
+    const CliRun plain = Cli({"--dir", kExamples, name});
+    const CliRun text = Cli({"--dir", kExamples, "--format", "text", name});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_FALSE(plain.out.empty());
+    EXPECT_EQ(text.out, plain.out);
+    EXPECT_EQ(text.status, plain.status);
+  }
+}
+
+TEST(CliFormatTest, CsvOfTheListingDecodesTheCodePage) {
+  test::TempDir dir;
+  dir.Write("Zap2It.txt",
+            "<a href=\"/l?stnNum=10&channel=4\">x</a>\r\n<td class=\"zc-st-c\">WABC</td>\r\n"
+            "<a href=\"/l?stnNum=11&channel=5.1\">x</a>\r\n<td class=\"zc-st-c\">Caf\xE9, \"Le\"</td>\r\n");
+  const CliRun run = Cli({"--dir", dir.Path(""), "--format", "csv", "zap2it", "zap2it"});
+  EXPECT_EQ(run.status, 0);
+  const std::string table = "StaName,Channel,StnNum\r\nWABC,4,10\r\n\"Caf\xC3\xA9, \"\"Le\"\"\",5.1,11\r\n";
+  EXPECT_EQ(run.out, table + table);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CliFormatTest, StateCarriesOverAsInText) {
+  // The remap view renames CBLT to CBLTDT; the listing after it shows that.
+  const CliRun run = Cli({"--dir", kExamples, "--format=tsv", "remap", "silicondust"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\tCBLTDT\t"), std::string::npos);
+  EXPECT_EQ(Cli({"--dir", kExamples, "--format=tsv", "silicondust"}).out.find("\tCBLTDT\t"), std::string::npos);
+}
+
+TEST(CliFormatTest, NamesAreCheckedBeforeAnythingLoads) {
+  test::TempDir dir;
+  const std::string fifo = dir.Fifo("pipe");
+  // Loading the FIFO would be an error (exit 1); a usage error comes first.
+  EXPECT_EQ(Cli({"--no-defaults", "--zap2it", fifo, "--format", "xml", "zap2it"}).status, 2);
+  const CliRun panel = Cli({"--no-defaults", "--zap2it", fifo, "--format", "json", "zap2it", "devices"});
+  EXPECT_EQ(panel.status, 2);
+  EXPECT_NE(panel.err.find("view devices has only the text format"), std::string::npos);
+  EXPECT_EQ(Cli({"--no-defaults", "--zap2it", fifo, "--format", "text", "devices"}).status, 1);
+  EXPECT_EQ(Cli({"--no-defaults", "--zap2it", fifo, "--format", "json", "matches"}).status, 1);
+}
+
+TEST(CliFormatTest, RefusalsAndErrorsPrintNoTable) {
+  const CliRun refused = Cli({"--no-defaults", "--format", "json", "matches", "audit"});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "You must first identify the first three files.\n");
+  EXPECT_EQ(refused.out.substr(0, 17), "{\"view\":\"audit\",\"");
+
+  test::TempDir dir;
+  dir.Write("Sage.properties", "epg/channel_lineups/P=1,x;2,3;\r\n");
+  const CliRun failed = Cli({"--dir", dir.Path(""), "--sort", "Lineup", "--format", "csv", "lineup"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err, "chanxref-cli: 'x' is not a valid integer value.\n");
+}
+
+}  // namespace
+}  // namespace chanxref

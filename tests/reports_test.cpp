@@ -1,0 +1,447 @@
+// The match report, the scan comparison and the lineup audit: their keys,
+// their tables on fixtures checked by hand, their refusals, and that running
+// them changes nothing the four views print or read.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/lineup.h"
+#include "core/reports.h"
+#include "core/slots.h"
+#include "core/state.h"
+#include "core/table_views.h"
+#include "core/text_pane.h"
+#include "core/views.h"
+
+namespace chanxref {
+namespace {
+
+// ---- Fixture state ---------------------------------------------------------
+
+Zap2ItData Station(std::string stn_num, std::string channel, std::string name) {
+  return {std::move(stn_num), std::move(channel), std::move(name)};
+}
+
+SiliconDustData Program(std::string phy_prog, std::string number, std::string name, std::string aspect,
+                        std::string frequency = "57000000") {
+  SiliconDustData p;
+  p.Modulation = "8vsb";
+  p.Frequency = std::move(frequency);
+  p.PhyProg = std::move(phy_prog);
+  p.GuideNumber = std::move(number);
+  p.GuideName = std::move(name);
+  p.Aspect = std::move(aspect);
+  return p;
+}
+
+SageScanData Channel(std::string channel, std::string phy_prog, std::string frequency = "57000000") {
+  return {std::move(channel), std::move(phy_prog), std::move(frequency)};
+}
+
+template <typename Record>
+void Fill(std::vector<Record>& list, int& count, bool& loaded, std::vector<Record> records) {
+  list.assign(1, Record{});
+  list.insert(list.end(), records.begin(), records.end());
+  count = static_cast<int>(records.size());
+  loaded = true;
+}
+
+void SetZap2It(std::vector<Zap2ItData> r) { Fill(Zap2ItList, Zap2ItCount, Zap2ItLoaded, std::move(r)); }
+void SetSiliconDust(std::vector<SiliconDustData> r) {
+  Fill(SiliconDustList, SiliconDustCount, SiliconDustLoaded, std::move(r));
+}
+void SetSageScan(std::vector<SageScanData> r) { Fill(SageScanList, SageScanCount, SageScanLoaded, std::move(r)); }
+
+std::string PaneText(void (*view)(TextPane&)) {
+  LinesPane pane;
+  view(pane);
+  EXPECT_TRUE(pane.notices.empty());
+  return pane.Text();
+}
+
+class ReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetState(); }
+};
+
+// ---- Keys --------------------------------------------------------------------
+
+// Each case: a name, the key it normalises to, a second name and whether the
+// two match (equal keys with a non-empty base).
+struct CallSignCase {
+  const char* a;
+  CallSign key_a;
+  const char* b;
+  bool match;
+};
+
+TEST(CallSignTest, NormalisesAndMatchesAsTheRuleSays) {
+  const std::vector<CallSignCase> cases = {
+      {"KCBS-DT", {"KCBS", ""}, "KCBS", true},
+      {"KCBSDT", {"KCBS", ""}, "kcbs dt", true},
+      {"kcbs dt", {"KCBS", ""}, "K.C.B.S_HD", true},
+      {"WJLPDT1", {"WJLP", "1"}, "wjlp-dt 1", true},
+      {"WJLPDT1", {"WJLP", "1"}, "WJLPDT10", false},
+      {"WJLPDT10", {"WJLP", "10"}, "WJLP-LD10", true},
+      {"WJLPDT1", {"WJLP", "1"}, "WJLP", false},
+      {"HBOHD", {"HBO", ""}, "HBO", true},
+      {"HBOHDP", {"HBOHDP", ""}, "HBOHD", false},
+      {"KABC-TV", {"KABC", ""}, "KABC-CD", true},
+      {"CIII-SD", {"CIII", ""}, "CIIIDT", true},
+      // Four-letter call signs that end in a suffix's letters keep them.
+      {"WUTV", {"WUTV", ""}, "WUTV-HD", true},
+      {"KUSD", {"KUSD", ""}, "KU", false},
+      {"WGNTV", {"WGN", ""}, "WGN", true},
+      {"KCBS2", {"KCBS2", ""}, "KCBSDT2", false},
+      {"Bounce", {"BOUNCE", ""}, "BOUNCE", true},
+      {"\xC9TV-DT", {"\xC9TV", ""}, "\xE9TV", false},  // only ASCII letters fold
+      {"   -", {"", ""}, "-", false},                   // the placeholder has no call sign
+      {"", {"", ""}, "", false},
+      {"DT", {"DT", ""}, "DT", true},
+      {"DT1", {"DT1", ""}, "DT", false},
+  };
+  for (const CallSignCase& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(NormalizeCallSign(c.a), c.key_a);
+    const CallSign a = NormalizeCallSign(c.a);
+    const CallSign b = NormalizeCallSign(c.b);
+    EXPECT_EQ(!a.base.empty() && a == b, c.match);
+  }
+}
+
+TEST(VirtualNumberTest, SeparatorsAndBareNumbers) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"25.1", "25.1"}, {"25-1", "25.1"}, {"25 1", "25.1"}, {" 25.01 ", "25.1"}, {"702", "702"},
+      {"0702", "702"},  {"0", "0"},       {"25..1", ""},    {"25.", ""},         {".1", ""},
+      {"25/1", ""},     {"   -", ""},     {"", ""},         {"2.1a", ""},        {"25\t1", ""},
+  };
+  for (const auto& [text, key] : cases) EXPECT_EQ(VirtualNumberKey(text), key) << "'" << text << "'";
+}
+
+// ---- Match report ------------------------------------------------------------
+
+// Columns, separated by one blank: Channel %-10s, Phy-Prog %-8s, Name %-9s,
+// Number %6s, Sta Name %-8s, Channel %7s, StnNum %6s, Rule %-8s, Others %6s,
+// then " ambiguous" on ambiguous rows; trailing blanks are cut.
+TEST_F(ReportsTest, MatchReportRulesInOrder) {
+  SetZap2It({Station("201", "7", "KABC"), Station("201", "7", "KABC"), Station("301", "4", "WXYZDT"),
+             Station("401", "6", "KTLADT"), Station("101", "2", "KCBS"), Station("102", "2.1", "KCBSDT"),
+             Station("501", "3.1", "WJLPDT1"), Station("502", "3.2", "WJLPDT2"), Station("601", "25.1", "ION"),
+             Station("701", "702", "ESPN2"), Station("801", "9.1", "CFTO"), Station("901", "12", "HBOHD")});
+  SetSiliconDust({Program("1-1", "7", "KABC", "4:3"), Program("1-2", "4.1", "WXYZ", "16:9"),
+                  Program("1-3", "6.1", "KTLA", "4:3"), Program("1-4", "2.1", "KCBS-HD", "16:9"),
+                  Program("1-5", "3.2", "WJLP-DT 2", "16:9"), Program("1-6", "25 1", "IONPLUS", "16:9"),
+                  Program("1-7", "702", "ESPNX", "4:3"), Program("1-9", "99.9", "NOBODY", "4:3"),
+                  Program("1-10", "61 x", "HBOHDP", "4:3")});
+  SetSageScan({Channel("1-7-1", "1-1"), Channel("1-4-1", "1-2"), Channel("1-6-1", "1-3"),
+               Channel("1-2-1", "1-4"), Channel("1-3-2", "1-5"), Channel("1-25-1", "1-6"),
+               Channel("1-702-0", "1-7"), Channel("40-9-1", "40-1"), Channel("1-99-9", "1-9"),
+               Channel("1-61-1", "1-10")});
+  EXPECT_EQ(PaneText(ShowMatchesClick),
+            "Channel    Phy-Prog Name      Number Sta Name Channel StnNum Rule     Others\n"
+            "---------- -------- --------- ------ -------- ------- ------ -------- ------\n"
+            // Two records of one station are one candidate.
+            "1-7-1      1-1      KABC           7 KABC           7    201 name          0\n"
+            "1-4-1      1-2      WXYZ         4.1 WXYZDT         4    301 name+DT       0\n"
+            // Not widescreen: the "DT" name is found by its call sign instead.
+            "1-6-1      1-3      KTLA         6.1 KTLADT         6    401 callsign      0\n"
+            // KCBS and KCBSDT share the call sign; the one on 2.1 is the best.
+            "1-2-1      1-4      KCBS-HD      2.1 KCBSDT       2.1    102 callsign      1 ambiguous\n"
+            "1-3-2      1-5      WJLP-DT 2    3.2 WJLPDT2      3.2    502 callsign      0\n"
+            "1-25-1     1-6      IONPLUS     25 1 ION         25.1    601 number        0\n"
+            "1-702-0    1-7      ESPNX        702 ESPN2        702    701 number        0\n"
+            // No program: the Sage channel's major and minor give the number.
+            "40-9-1     40-1        -           - CFTO         9.1    801 number        0\n"
+            "1-99-9     1-9      NOBODY      99.9    -           -      - none          0\n"
+            "1-61-1     1-10     HBOHDP      61 x    -           -      - none          0\n"
+            "\n"
+            "channels: 10, name: 1, name+DT: 1, callsign: 3, number: 3, unmatched: 2, ambiguous: 1\n");
+}
+
+TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
+  SetZap2It({Station("801", "9.1", "CFTO")});
+  SetSiliconDust({});
+  SetSageScan({Channel("40-9-1", "40-1")});
+  LinesPane pane;
+  const auto table = MatchReport(pane);
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->rows.size(), 1u);
+  EXPECT_EQ(table->rows[0], (std::vector<std::string>{"40-9-1", "40-1", "   -", "   -", "CFTO", "9.1", "801",
+                                                      "number", "0", ""}));
+}
+
+// ---- Scan comparison -----------------------------------------------------------
+
+// Columns, separated by one blank: Finding %-17s, Phy-Prog %-8s, Channel
+// %-10s, Name %-9s, Sage Frq %10s, HD-HR Frq %10s, then Detail unpadded;
+// trailing blanks are cut.
+TEST_F(ReportsTest, ScanDiffFindings) {
+  SetSageScan({Channel("2-2-1", "2-1", "57000000"), Channel("3-3-1", "3-1", "63000000"),
+               Channel("4-4-1", "4-1", "67000000"), Channel("5-5-1", "5-1", "79000000"),
+               Channel("6-6-1", "6-1", ""), Channel("7-7-1", "7-1", "abc"),
+               Channel("8-8-1", "8-1", "  0177000000 "), Channel("9-9-1", "9-1", "1"),
+               Channel("9-9-2", "9-1", "1"), Channel("10-10-1", "10-1", "1234567890123456789")});
+  SetSiliconDust({Program("2-1", "2.1", "A", "", "57000000"), Program("3-1", "3.1", "B", "", "61250000"),
+                  Program("4-1", "4.1", "C", "", "68750000"), Program("5-1", "5.1", "D", "", "85000000"),
+                  Program("6-1", "6.1", "E", "", "85000000"), Program("7-1", "7.1", "F", "", ""),
+                  Program("8-1", "8.1", "G", "", "177000000"), Program("10-1", "10.1", "H", "", "1"),
+                  Program("11-1", "11.1", "X", "", "1"), Program("11-1", "11.2", "Y", "", "2"),
+                  Program("5-1", "5.9", "Z", "", "99")});
+  EXPECT_EQ(PaneText(ShowScanDiffClick),
+            "Finding           Phy-Prog Channel    Name        Sage Frq  HD-HR Frq Detail\n"
+            "----------------- -------- ---------- --------- ---------- ---------- ------\n"
+            "carrier offset    3-1      3-3-1      B           63000000   61250000 -1750000 Hz\n"
+            "carrier offset    4-1      4-4-1      C           67000000   68750000 +1750000 Hz\n"
+            "frequency differs 5-1      5-5-1      D           79000000   85000000 +6000000 Hz\n"
+            "no frequency      6-1      6-6-1      E                      85000000 Sage\n"
+            "not a number      7-1      7-7-1      F                abc            Sage\n"
+            "repeated in Sage  9-1      9-9-1                         1            2 channels\n"
+            "only in Sage      9-1      9-9-1                         1\n"
+            "only in Sage      9-1      9-9-2                         1\n"
+            "not a number      10-1     10-10-1    H         1234567890123456789          1 Sage\n"
+            "repeated in HD-HR 5-1                 D                      85000000 2 programs\n"
+            "repeated in HD-HR 11-1                X                             1 2 programs\n"
+            "only in HD-HR     11-1                X                             1\n"
+            "only in HD-HR     11-1                Y                             2\n"
+            "\n"
+            "Sage channels: 10, HD-HR programs: 11, in both: 8, only in Sage: 2, only in HD-HR: 2, "
+            "repeated in Sage: 1, repeated in HD-HR: 2, frequency differs: 1, carrier offset: 2, "
+            "not a number: 2, no frequency: 1\n");
+}
+
+// ---- Lineup audit ----------------------------------------------------------------
+
+void SetAuditProperties() {
+  ProviderList.Append("A1");
+  ProviderList.Append("B2");
+  Lineups = {"10,5;11,6&60;12,7;13,7;14,6;a15,9;16,;17,4", "99,1;"};
+  LineupOverrides = {"10,5;12,12;A15,10;18,20&21;", ""};
+  PhysicalOverrides = {"19,3-1;", ""};
+  DataSourceList.Append("DSX");
+  DataSourceList.Append("DS1");
+  DataSourceList.Append("DS2");
+  DsProviderIds = {"a1", "A1", "A1"};
+  UnavailableStations = {"10,", "11,16,19,20,99", "14,"};
+  SagePropertiesLoaded = true;
+  SetZap2It({Station("10", "5", "KAAA"), Station("11", "6", "KBBB"), Station("12", "12", "KCCC"),
+             Station("13", "7", "KDDD"), Station("14", "6", "KEEE"), Station("A15", "10", "KFFF"),
+             Station("16", "16", "KGGG"), Station("17", "17", "KHHH"), Station("18", "20", "KIII")});
+}
+
+// Columns, separated by one blank: Finding %-18s, StnNum %9s, Sta Name %-8s,
+// Lineup %8s, Override %9s, Phy-Override %12s, then Detail unpadded;
+// trailing blanks are cut.
+TEST_F(ReportsTest, AuditFindings) {
+  SetAuditProperties();
+  LinesPane pane;
+  ShowAuditClick(pane, 0);
+  EXPECT_EQ(pane.Text(),
+            "Finding               StnNum Sta Name   Lineup  Override Phy-Override Detail\n"
+            "------------------ --------- -------- -------- --------- ------------ ------\n"
+            // The row keeps the case of its first entry; the listing's join is exact.
+            "not in listing           a15                 9        10\n"
+            "not in listing            19                                      3-1\n"
+            // 16 is unavailable but maps to nothing; 20 and 99 name no row; DSX
+            // is another provider's (case differs) and DS2 is not the first.
+            "unavailable mapped        11 KBBB         6&60                        unavailable in DS1\n"
+            "unavailable mapped        19                                      3-1 unavailable in DS1\n"
+            "useless override          10 KAAA            5         5\n"
+            // 12 and 13 share 7 only before 12's override moves it.
+            "shared number             11 KBBB         6&60                        6 (2 stations)\n"
+            "shared number             14 KEEE            6                        6 (2 stations)\n"
+            "several numbers           11 KBBB         6&60                        lineup\n"
+            "several numbers           18 KIII                  20&21              override\n"
+            "\n"
+            "stations: 10, not in listing: 2, unavailable mapped: 2, useless override: 1, shared numbers: 1, "
+            "several numbers: 2\n");
+}
+
+TEST_F(ReportsTest, AuditWithoutProviderHasNoRows) {
+  SetAuditProperties();
+  LinesPane pane;
+  ShowAuditClick(pane, -1);
+  EXPECT_EQ(pane.Text(),
+            "Finding               StnNum Sta Name   Lineup  Override Phy-Override Detail\n"
+            "------------------ --------- -------- -------- --------- ------------ ------\n"
+            "\n"
+            "stations: 0, not in listing: 0, unavailable mapped: 0, useless override: 0, shared numbers: 0, "
+            "several numbers: 0\n");
+  EXPECT_TRUE(pane.notices.empty());
+}
+
+// ---- Refusals --------------------------------------------------------------------
+
+TEST_F(ReportsTest, ReportsRefuseWithoutTheirFilesAndKeepThePane) {
+  SetZap2It({Station("1", "2", "A")});
+  SetSiliconDust({Program("1-1", "2", "A", "")});
+  SetSageScan({Channel("1-2-1", "1-1")});
+  Zap2ItLoaded = false;  // the records stay, as after a browse to a missing file
+  LinesPane pane;
+  pane.AddLine("earlier");
+  EXPECT_FALSE(MatchReport(pane).has_value());
+  EXPECT_TRUE(ScanDiffReport(pane).has_value());  // needs only the two scans
+  SageScanLoaded = false;
+  pane.lines = {"earlier"};
+  EXPECT_FALSE(ScanDiffReport(pane).has_value());
+  EXPECT_EQ(pane.lines, std::vector<std::string>{"earlier"});
+  EXPECT_EQ(pane.notices, (std::vector<std::string>{
+                              "You must first identify the first three files.",
+                              "You must first identify the SiliconDust text file and the Sage scan file."}));
+}
+
+// ---- The four views stay as they are ---------------------------------------------
+
+// Everything a view or report can read, compared as values.
+struct Snapshot {
+  std::vector<Zap2ItData> zap2it;
+  std::vector<SiliconDustData> silicondust;
+  std::vector<SageScanData> sage;
+  std::vector<int> counts;
+  std::vector<bool> flags;
+  std::string current_line;
+  std::vector<std::vector<std::string>> properties;
+  std::vector<CaptureDevice> devices;
+  std::vector<std::string> stations;
+  std::vector<std::string> lineup_cells;
+  int sort_column = 0;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take() {
+  Snapshot s{Zap2ItList,
+             SiliconDustList,
+             SageScanList,
+             {Zap2ItCount, SiliconDustCount, SageScanCount, DeviceCount},
+             {Zap2ItLoaded, SiliconDustLoaded, SageScanLoaded, SagePropertiesLoaded},
+             CurrentLine,
+             {ProviderList.Entries(), DataSourceList.Entries(), Lineups, LineupOverrides, PhysicalOverrides,
+              AppliedServiceLevels, EpgNames, DsProviderIds, UnavailableStations},
+             Devices,
+             StationList.Entries(),
+             {},
+             SortColumn};
+  for (int r = 0; r < LineupTable.Rows(); ++r) {
+    for (int c = 0; c < LineupTableT::kColumns; ++c) s.lineup_cells.emplace_back(LineupTable.Get(c, r));
+  }
+  return s;
+}
+
+void LoadExamples() {
+  const std::string dir = CHANXREF_EXAMPLES_DIR;
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir + "/Zap2It.txt"));
+  ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir + "/SiliconDust.txt"));
+  ASSERT_TRUE(LoadSlot(kSageScanSlot, dir + "/" + FirstFrqEntry(dir)));
+  ASSERT_TRUE(LoadSlot(kSagePropertiesSlot, dir + "/Sage.properties"));
+}
+
+// A widescreen program whose name + "DT" is a station's, not yet renamed.
+bool HasRenameCandidate() {
+  for (int i = 1; i <= SiliconDustCount; ++i) {
+    const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
+    if (p.Aspect != "16:9" || p.GuideName.ends_with("DT")) continue;
+    for (int s = 1; s <= Zap2ItCount; ++s) {
+      if (Zap2ItList[static_cast<std::size_t>(s)].StaName == p.GuideName + "DT") return true;
+    }
+  }
+  return false;
+}
+
+// Each original view runs, then one of the new views (the three reports, and
+// the two listings that change nothing, as tables in every format), then the
+// original again: its text and the whole state must be as before. On a fresh
+// load the sample data has a widescreen program that the remap view would
+// rename, so a report that renamed would show in every original view but
+// the remap view itself.
+TEST_F(ReportsTest, NewViewsChangeNothingTheFourViewsPrintOrRead) {
+  const std::vector<std::pair<const char*, void (*)(TextPane&)>> originals = {
+      {"zap2it", ShowZap2ItClick},
+      {"silicondust", ShowHDHRClick},
+      {"remap", ShowRemapClick},
+      {"lineup", [](TextPane& pane) { ShowLineupClick(pane, 0); }},
+  };
+  const std::vector<TableView> new_views = {TableView::Matches, TableView::ScanDiff, TableView::Audit,
+                                            TableView::Zap2It, TableView::SiliconDust};
+  for (const auto& [name, original] : originals) {
+    for (const TableView view : new_views) {
+      SCOPED_TRACE(std::string(name) + " around " + std::string(TableViewName(view)));
+      ResetState();
+      LoadExamples();
+      ASSERT_TRUE(HasRenameCandidate()) << "the sample data lost its widescreen rename case";
+      const std::string before = PaneText(original);
+      CurrentLine = "left by an earlier view";
+      const Snapshot state = Take();
+      LinesPane pane;
+      const auto table = ShowTable(view, pane, 0);
+      ASSERT_TRUE(table.has_value());
+      for (const TableFormat format : {TableFormat::Tsv, TableFormat::Csv, TableFormat::Json}) {
+        std::string out;
+        AppendTable(*table, format, out);
+        EXPECT_FALSE(out.empty());
+      }
+      EXPECT_TRUE(Take() == state);
+      EXPECT_EQ(PaneText(original), before);
+    }
+  }
+}
+
+// ---- The four views as tables ------------------------------------------------------
+
+TEST_F(ReportsTest, RemapTableFollowsTheRenamingPass) {
+  SetZap2It({Station("301", "4", "WXYZDT")});
+  SetSiliconDust({Program("1-2", "4.1", "WXYZ", "16:9")});
+  SetSageScan({Channel("1-4-1", "1-2"), Channel("1-5-1", "1-9")});
+  LinesPane pane;
+  const auto table = ShowTable(TableView::Remap, pane, -1);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->rows, (std::vector<std::vector<std::string>>{
+                             {"1-4-1", "4", "WXYZDT", "301", "57000000", "57000000"},
+                             {"1-5-1", "   -", "   -", "   -", "57000000", "   -"}}));
+  EXPECT_EQ(SiliconDustList[1].GuideName, "WXYZDT");
+  EXPECT_EQ(pane.lines.size(), 5u);
+}
+
+TEST_F(ReportsTest, SiliconDustTableWithoutListingShowsThePlaceholder) {
+  SetZap2It({Station("301", "4", "WXYZ")});
+  Zap2ItLoaded = false;
+  SetSiliconDust({Program("1-2", "4.1", "WXYZ", "16:9")});
+  LinesPane pane;
+  const auto table = ShowTable(TableView::SiliconDust, pane, -1);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->rows, (std::vector<std::vector<std::string>>{
+                             {"8vsb", "1-2", "57000000", "4.1", "WXYZ", "   -", "16:9", "   -", "   -"}}));
+}
+
+TEST_F(ReportsTest, LineupTableRowsInPrintedOrder) {
+  SetAuditProperties();
+  SortColumn = 5;  // Sta Name: the empty names first
+  LinesPane pane;
+  const auto table = ShowTable(TableView::Lineup, pane, 0);
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->rows.size(), 10u);
+  ASSERT_EQ(pane.lines.size(), 12u);
+  EXPECT_EQ(table->rows[0], (std::vector<std::string>{"a15", "9", "10", "", "", "", ""}));
+  EXPECT_EQ(table->rows[1], (std::vector<std::string>{"19", "", "", "3-1", "no", "", ""}));
+  EXPECT_EQ(table->rows[2], (std::vector<std::string>{"10", "5", "5", "", "", "KAAA", "5"}));
+  EXPECT_EQ(table->rows[9], (std::vector<std::string>{"18", "", "20&21", "", "", "KIII", "20"}));
+  for (std::size_t i = 0; i < table->rows.size(); ++i) {
+    EXPECT_EQ(pane.lines[i + 2].substr(0, 9), std::string(9 - table->rows[i][0].size(), ' ') + table->rows[i][0]);
+  }
+}
+
+TEST_F(ReportsTest, TablesOfRefusingOrFailingViews) {
+  LinesPane pane;
+  EXPECT_FALSE(ShowTable(TableView::Zap2It, pane, -1).has_value());
+  EXPECT_FALSE(ShowTable(TableView::Remap, pane, -1).has_value());
+  EXPECT_EQ(pane.notices.size(), 2u);
+  SetAuditProperties();
+  Lineups[0] = "1,x;2,3;";
+  SortColumn = 1;
+  EXPECT_THROW(ShowTable(TableView::Lineup, pane, 0), ConvertError);
+  EXPECT_EQ(pane.lines.size(), 2u);
+}
+
+}  // namespace
+}  // namespace chanxref
