@@ -14,10 +14,8 @@ QByteArray Bytes(const std::string& name) {
 DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
-  // With duplicates allowed, Enter does not look for a matching item (a
-  // search that would ignore letter case) and so does nothing at all.
-  setDuplicatesEnabled(true);
-  // Inline completion would change the typed text.
+  // Inline completion would change the typed text; without a completer,
+  // Enter too selects only an item of exactly the typed text.
   setCompleter(nullptr);
   connect(this, &QComboBox::activated, this, &DropDown::Change);
   connect(lineEdit(), &QLineEdit::textEdited, this, &DropDown::TextEdited);

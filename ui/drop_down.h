@@ -1,7 +1,7 @@
 #pragma once
 // A drop-down list with an edit field that behaves as the window's lists
 // must:
-// - a typed text never becomes an item, and Enter selects nothing;
+// - a typed text never becomes an item;
 // - items are added, replaced and removed only from code, with the change
 //   signals blocked, and adding an item never selects it;
 // - Change is sent when the user picks an item and when the user edits the

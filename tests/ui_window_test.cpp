@@ -1,0 +1,416 @@
+// The window: layout, start-up, browse, the notice and error boxes, the pane.
+
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextBlock>
+#include <cstdio>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/views.h"
+#include "tests/ui_window.h"
+#include "ui/drop_down.h"
+#include "ui/up_down.h"
+
+namespace {
+
+struct Layout {
+  const char* name;
+  int left, top, width, height;
+  const char* text;
+};
+
+// The window's controls as the form lays them out, with their first texts.
+const Layout kLayout[] = {
+    {"Label1", 16, 8, 77, 13, "Zap2It Text File:"},
+    {"Label2", 16, 56, 99, 13, "SiliconDust Text File:"},
+    {"Label3", 16, 104, 62, 13, "Sage frq File:"},
+    {"Label9", 16, 152, 97, 13, "Sage Properties File:"},
+    {"Label6", 16, 312, 37, 13, "Device:"},
+    {"Label4", 16, 360, 56, 13, "Provider ID:"},
+    {"TmLable", 16, 376, 66, 13, "Tuning Mode:"},
+    {"Label7", 16, 392, 68, 13, "Tuning Plugin:"},
+    {"Label8", 16, 408, 69, 13, "Encoder Merit:"},
+    {"Label5", 16, 440, 56, 13, "Provider ID:"},
+    {"Label10", 16, 496, 63, 13, "Data Source:"},
+    {"Label14", 208, 490, 37, 13, "Sort on:"},
+    {"Label11", 24, 536, 68, 13, "Service Level:"},
+    {"Label12", 24, 552, 56, 13, "EPG Name:"},
+    {"Label13", 24, 568, 56, 13, "Provider ID:"},
+    {"ShowZap2It", 16, 208, 145, 25, "Show Zap2It Listing"},
+    {"Memo1", 408, 16, 681, 769, "Memo1"},
+    {"ShowHDHR", 16, 240, 145, 25, "Show SiliconDust Listing"},
+    {"ShowRemap", 208, 224, 145, 25, "Show Remap Suggestions"},
+    {"Zap2ItEdit", 16, 24, 281, 21, "File Not Found"},
+    {"Button1", 304, 24, 33, 20, "..."},
+    {"SiliconDustEdit", 16, 72, 281, 21, "File Not Found"},
+    {"Button2", 304, 72, 33, 20, "..."},
+    {"SageScanEdit", 16, 120, 281, 21, "File Not Found"},
+    {"Button3", 304, 120, 33, 20, "..."},
+    {"DeviceUpDown", 64, 308, 41, 17, nullptr},
+    {"DeviceName", 16, 336, 101, 17, "Device Name & No"},
+    {"TuningMode", 88, 376, 67, 17, "Tuning Mode"},
+    {"TuningPlugin", 88, 392, 69, 17, "Tuning Plugin"},
+    {"EncoderMerit", 88, 408, 73, 17, "Encoder Merit:"},
+    {"SagePropertiesEdit", 16, 168, 281, 21, "File Not Found"},
+    {"Button4", 304, 168, 33, 20, "..."},
+    {"ProviderId", 80, 360, 57, 17, "Provider ID"},
+    {"ProviderIds", 16, 456, 169, 21, ""},
+    {"DataSources", 16, 512, 169, 21, ""},
+    {"Ds_ServiceLevel", 99, 536, 69, 17, "Service Level"},
+    {"Ds_EpgName", 99, 552, 57, 17, "EPG Name"},
+    {"Ds_ProviderId", 99, 568, 57, 17, "Provider ID"},
+    {"ShowLineup", 208, 456, 145, 25, "Show Lineup"},
+    {"SortComboBox", 248, 488, 73, 21, "StnNum"},
+};
+
+const char* const kTabOrder[] = {"ShowZap2It", "Memo1",        "ShowHDHR",        "ShowRemap",   "Zap2ItEdit",
+                                 "Button1",    "SiliconDustEdit", "Button2",       "SageScanEdit", "Button3",
+                                 "DeviceUpDown", "SagePropertiesEdit", "Button4",  "ProviderIds", "DataSources",
+                                 "ShowLineup", "SortComboBox"};
+
+QString TextOf(QWidget* control) {
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
+  if (auto* drop_down = qobject_cast<QComboBox*>(control)) return drop_down->currentText();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) return memo->toPlainText();
+  return {};
+}
+
+// The direct child of the window that holds `widget` (a drop-down's edit
+// field takes the focus for its drop-down).
+QWidget* ControlOf(QWidget* form, QWidget* widget) {
+  while (widget != nullptr && widget->parentWidget() != form) widget = widget->parentWidget();
+  return widget;
+}
+
+}  // namespace
+
+// Labels and static texts may grow to fit their text in the fallback font;
+// every other size, and every position, is exactly the form's.
+TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
+  TForm1& window = Open();
+  EXPECT_EQ(window.windowTitle(), "Form1");
+  EXPECT_EQ(window.pos(), QPoint(159, 114));
+  EXPECT_EQ(window.size(), QSize(1119, 846));
+  for (const Layout& expected : kLayout) {
+    SCOPED_TRACE(expected.name);
+    auto* control = window.findChild<QWidget*>(QLatin1String(expected.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget(), &window);
+    EXPECT_EQ(control->pos(), QPoint(expected.left, expected.top));
+    EXPECT_EQ(control->height(), expected.height);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      EXPECT_EQ(label->width(), std::max(expected.width, label->sizeHint().width()));
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    } else {
+      EXPECT_EQ(control->width(), expected.width);
+    }
+    if (expected.text != nullptr) {
+      EXPECT_EQ(TextOf(control), QString::fromLatin1(expected.text));
+    }
+  }
+
+  std::vector<std::string> focus_order;
+  QSet<QString> controls;
+  for (const char* name : kTabOrder) controls.insert(QLatin1String(name));
+  QWidget* widget = window.ShowZap2It;
+  for (int step = 0; step < 500 && focus_order.size() < std::size(kTabOrder); ++step) {
+    QWidget* control = ControlOf(&window, widget);
+    if (control != nullptr && controls.contains(control->objectName()) && (control->focusPolicy() & Qt::TabFocus) &&
+        (focus_order.empty() || focus_order.back() != control->objectName().toStdString())) {
+      focus_order.push_back(control->objectName().toStdString());
+    }
+    widget = widget->nextInFocusChain();
+  }
+  EXPECT_EQ(focus_order, std::vector<std::string>(std::begin(kTabOrder), std::end(kTabOrder)));
+  EXPECT_EQ(window.focusWidget(), window.ShowZap2It);
+
+  EXPECT_EQ(window.Button1->Tag, 0);
+  EXPECT_EQ(window.Button2->Tag, 1);
+  EXPECT_EQ(window.Button3->Tag, 2);
+  EXPECT_EQ(window.Button4->Tag, 3);
+  EXPECT_EQ(window.DeviceUpDown->Min(), 1);
+  EXPECT_EQ(window.DeviceUpDown->Max(), 1);
+  EXPECT_EQ(window.DeviceUpDown->Position(), 1);
+  QStringList sort_entries;
+  for (int i = 0; i < window.SortComboBox->count(); ++i) sort_entries << window.SortComboBox->itemText(i);
+  EXPECT_EQ(sort_entries, QStringList({"StnNum", "Lineup", "Override", "Phy-Override", "Avail", "Sta Name", "Channel "}));
+  EXPECT_EQ(window.SortComboBox->currentIndex(), 0);
+  EXPECT_EQ(window.ProviderIds->currentIndex(), -1);
+  EXPECT_EQ(window.DataSources->currentIndex(), -1);
+  for (QComboBox* drop_down : {static_cast<QComboBox*>(window.ProviderIds),
+                               static_cast<QComboBox*>(window.DataSources),
+                               static_cast<QComboBox*>(window.SortComboBox)}) {
+    EXPECT_TRUE(drop_down->isEditable());
+    EXPECT_EQ(drop_down->insertPolicy(), QComboBox::NoInsert);
+  }
+
+  EXPECT_EQ(window.font().pixelSize(), 11);
+  EXPECT_EQ(window.Memo1->font().pixelSize(), 13);
+  EXPECT_TRUE(QFontInfo(window.Memo1->font()).fixedPitch());
+  EXPECT_EQ(window.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(window.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(window.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_FALSE(window.Memo1->isReadOnly());
+
+  window.resize(500, 300);
+  EXPECT_EQ(window.Memo1->geometry(), QRect(408, 16, 681, 769));
+  EXPECT_EQ(window.SortComboBox->geometry(), QRect(248, 488, 73, 21));
+}
+
+TEST_F(WindowTest, StartUpWithoutFilesLeavesEverySlotEmptyAndTheViewsRefuse) {
+  TForm1& window = Open();
+  for (QLineEdit* edit : {window.Zap2ItEdit, window.SiliconDustEdit, window.SageScanEdit, window.SagePropertiesEdit}) {
+    EXPECT_EQ(edit->text(), "File Not Found");
+  }
+  EXPECT_FALSE(chanxref::Zap2ItLoaded);
+  EXPECT_FALSE(chanxref::SiliconDustLoaded);
+  EXPECT_FALSE(chanxref::SageScanLoaded);
+  EXPECT_FALSE(chanxref::SagePropertiesLoaded);
+  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+  EXPECT_EQ(window.Memo1->blockCount(), 1);
+  EXPECT_TRUE(watcher.boxes.empty());
+
+  window.ShowZap2It->click();
+  window.ShowHDHR->click();
+  window.ShowRemap->click();
+  ASSERT_EQ(watcher.boxes.size(), 3u);
+  EXPECT_EQ(watcher.boxes[0].text, "You must first identify a valid Zap2It text file.");
+  EXPECT_EQ(watcher.boxes[1].text, "You must first identify the SiliconDust text file.");
+  EXPECT_EQ(watcher.boxes[2].text, "You must first identify the first three files.");
+  for (const SeenBox& box : watcher.boxes) {
+    EXPECT_EQ(box.title, QApplication::applicationName());
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.button_count, 1);
+    EXPECT_TRUE(box.ok_button);
+    EXPECT_EQ(box.format, Qt::PlainText);
+    EXPECT_TRUE(box.centred);
+  }
+  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+
+  window.ShowLineup->click();
+  EXPECT_EQ(window.Memo1->toPlainText(),
+            "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
+            "--------- ------- -------- ------------ ----- -------- -------");
+  EXPECT_EQ(watcher.boxes.size(), 3u);
+}
+
+TEST_F(WindowTest, StartUpReadsTheDefaultFilesAndShowsTheirBareNames) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC") + Zap2ItStation("102", "4", "KNBC"));
+  Write("SiliconDust.txt", SiliconDustProgram("15", "3", "KABC", "16:9"));
+  Write("b.frq", "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:B\r\n");
+  Write("A.FRQ", "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:A\r\n");
+  Write("a.frq", "");
+  Write("Sage.properties", "epg/channel_lineups/100=101,2;\n");
+  TForm1& window = Open();
+  EXPECT_EQ(window.Zap2ItEdit->text(), "Zap2It.txt");
+  EXPECT_EQ(window.SiliconDustEdit->text(), "SiliconDust.txt");
+  EXPECT_EQ(window.SageScanEdit->text(), "A.FRQ");
+  EXPECT_EQ(window.SagePropertiesEdit->text(), "Sage.properties");
+  EXPECT_TRUE(chanxref::Zap2ItLoaded && chanxref::SiliconDustLoaded && chanxref::SageScanLoaded &&
+              chanxref::SagePropertiesLoaded);
+  EXPECT_EQ(chanxref::SageScanCount, 1);
+
+  for (QPushButton* button : {window.ShowZap2It, window.ShowHDHR, window.ShowRemap}) {
+    chanxref::LinesPane expected;
+    if (button == window.ShowZap2It) chanxref::ShowZap2ItClick(expected);
+    if (button == window.ShowHDHR) chanxref::ShowHDHRClick(expected);
+    button->click();
+    if (button == window.ShowRemap) chanxref::ShowRemapClick(expected);
+    EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+    EXPECT_GT(expected.lines.size(), 2u);
+  }
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+TEST_F(WindowTest, OnlyTheFirstFrqEntryIsTriedEvenWhenItIsAFolder) {
+  ASSERT_TRUE(QDir().mkdir("0.frq"));
+  Write("a.frq", "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:A\r\n");
+  TForm1& window = Open();
+  EXPECT_FALSE(chanxref::SageScanLoaded);
+  EXPECT_EQ(window.SageScanEdit->text(), "File Not Found");
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// A pipe exists but is not a regular file; a link to itself cannot be
+// looked at. Both are errors, which work for any user (root included).
+TEST_F(WindowTest, StartUpErrorsAreShownBeforeTheWindowAndStartUpGoesOn) {
+  ASSERT_EQ(::mkfifo("Zap2It.txt", 0600), 0);
+  Write("SiliconDust.txt", SiliconDustProgram("15", "3", "KABC", "16:9"));
+  ASSERT_EQ(::symlink("Sage.properties", "Sage.properties"), 0);
+  TForm1& window = Open();
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[0].text, "Not a regular file.");
+  EXPECT_EQ(watcher.boxes[1].text, "Too many levels of symbolic links.");
+  for (const SeenBox& box : watcher.boxes) {
+    EXPECT_FALSE(box.window_visible);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QApplication::applicationName());
+    EXPECT_EQ(box.button_count, 1);
+    EXPECT_TRUE(box.ok_button);
+    EXPECT_EQ(box.format, Qt::PlainText);
+  }
+  EXPECT_FALSE(chanxref::Zap2ItLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), "File Not Found");
+  EXPECT_TRUE(chanxref::SiliconDustLoaded);
+  EXPECT_EQ(window.SiliconDustEdit->text(), "SiliconDust.txt");
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(chanxref::SortColumn, 0);
+}
+
+TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
+  TForm1& window = Open();
+  ASSERT_TRUE(QDir().mkdir("lists"));
+  Write("lists/empty.txt", "no stations here\r\n");
+  watcher.answers = {Choose(PathOf("lists/empty.txt"))};
+  window.Button1->click();
+  ASSERT_EQ(watcher.dialogs.size(), 1u);
+  EXPECT_EQ(watcher.dialogs[0].folder, Folder());
+  EXPECT_EQ(watcher.dialogs[0].filters, QStringList{"Text files (*.txt) (*.TXT)"});
+  EXPECT_TRUE(chanxref::Zap2ItLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("lists/empty.txt"));
+  window.ShowZap2It->click();
+  EXPECT_EQ(window.Memo1->toPlainText(), "Sta Name Channel StnNum\n-------- ------- ------");
+
+  // The next browse opens where the last name was chosen and offers it again.
+  window.Button3->click();
+  ASSERT_EQ(watcher.dialogs.size(), 2u);
+  EXPECT_EQ(watcher.dialogs[1].folder, PathOf("lists"));
+  EXPECT_EQ(watcher.dialogs[1].offered_name, "empty.txt");
+  EXPECT_EQ(watcher.dialogs[1].filters, QStringList{"Sage scan file (*.frq) (*.FRQ)"});
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
+  TForm1& window = Open();
+  for (TagButton* button : {window.Button3, window.Button1, window.Button4, window.Button2}) button->click();
+  ASSERT_EQ(watcher.dialogs.size(), 4u);
+  EXPECT_EQ(watcher.dialogs[0].filters, QStringList{"Sage scan file (*.frq) (*.FRQ)"});
+  EXPECT_EQ(watcher.dialogs[1].filters, QStringList{"Text files (*.txt) (*.TXT)"});
+  EXPECT_EQ(watcher.dialogs[2].filters, QStringList{"Sage properties file (*.properties) (*.PROPERTIES)"});
+  EXPECT_EQ(watcher.dialogs[3].filters, QStringList{"Text files (*.txt) (*.TXT)"});
+  ASSERT_NE(window.OpenDialog1, nullptr);
+  EXPECT_FALSE(window.OpenDialog1->filter() & QDir::CaseSensitive);
+  EXPECT_TRUE(window.OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_EQ(window.OpenDialog1->fileMode(), QFileDialog::AnyFile);
+  EXPECT_TRUE(window.OpenDialog1->isSizeGripEnabled());
+}
+
+TEST_F(WindowTest, BrowseToAMissingNameClearsTheFlagAndKeepsTheEditBox) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
+  TForm1& window = Open();
+  ASSERT_TRUE(chanxref::Zap2ItLoaded);
+  watcher.answers = {Choose("nothere.txt")};
+  window.Button1->click();
+  EXPECT_FALSE(chanxref::Zap2ItLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), "Zap2It.txt");
+  EXPECT_EQ(chanxref::Zap2ItCount, 1);
+  window.ShowZap2It->click();
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, "You must first identify a valid Zap2It text file.");
+  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+}
+
+TEST_F(WindowTest, ACancelledBrowseChangesNothing) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
+  Write("other.txt", Zap2ItStation("201", "7", "KXYZ"));
+  TForm1& window = Open();
+  watcher.answers = {[this](QFileDialog& dialog) {
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(PathOf("other.txt"));
+    PressDialogButton(dialog, QDialogButtonBox::Cancel);
+  }};
+  window.Button1->click();
+  EXPECT_EQ(watcher.dialogs.size(), 1u);
+  EXPECT_TRUE(chanxref::Zap2ItLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), "Zap2It.txt");
+  ASSERT_EQ(chanxref::Zap2ItCount, 1);
+  EXPECT_EQ(chanxref::Zap2ItList[1].StnNum, "101");
+}
+
+// Every slot's reader error reaches the error box; flags and edit boxes
+// keep their values and the window goes on.
+TEST_F(WindowTest, BrowseErrorsOnEverySlotAreShownAndTheWindowGoesOn) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  TForm1& window = Open();
+  for (TagButton* button : {window.Button1, window.Button2, window.Button3, window.Button4}) {
+    watcher.answers = {Choose(PathOf("pipe"))};
+    button->click();
+  }
+  ASSERT_EQ(watcher.boxes.size(), 4u);
+  for (const SeenBox& box : watcher.boxes) {
+    EXPECT_EQ(box.text, "Not a regular file.");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_TRUE(box.window_visible);
+  }
+  EXPECT_TRUE(chanxref::Zap2ItLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), "Zap2It.txt");
+  EXPECT_EQ(window.SagePropertiesEdit->text(), "File Not Found");
+  window.ShowZap2It->click();
+  EXPECT_EQ(watcher.boxes.size(), 4u);
+  EXPECT_TRUE(window.Memo1->toPlainText().startsWith("Sta Name Channel StnNum"));
+}
+
+TEST_F(WindowTest, EveryHandlerEdgeShowsOutOfMemoryAndGoesOn) {
+  TForm1& window = Open();
+  window.Guarded([] { throw std::bad_alloc(); });
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, "Out of memory.");
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+  window.ShowZap2It->click();
+  EXPECT_EQ(watcher.boxes.size(), 2u);
+}
+
+// A lone line feed, a NUL and other control bytes are ordinary characters
+// of a line: each shows as one visible character and no line is cut.
+TEST_F(WindowTest, ThePaneShowsEveryByteOfALineVisibly) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", std::string("A\nB\0C\x80\xE9\x81", 8)));
+  TForm1& window = Open();
+  window.ShowZap2It->click();
+  EXPECT_EQ(window.Memo1->blockCount(), 3);
+  const QString row = window.Memo1->document()->findBlockByNumber(2).text();
+  EXPECT_TRUE(row.startsWith(QString::fromUtf16(u"A\u240AB\u2400C\u20AC\u00E9\u0081")));
+  EXPECT_EQ(DecodeBytes(std::string("\x1F\x7F\x9F\xFF", 4)), QString::fromUtf16(u"\u241F\u2421\u0178\u00FF"));
+}
+
+// The rows reach the widget in one piece when the handler ends, not one
+// line at a time.
+TEST_F(WindowTest, ALargeTableReachesThePaneAtOnce) {
+  std::string page;
+  for (int i = 0; i < 100000; ++i) page += Zap2ItStation(std::to_string(10000 + i), std::to_string(i % 999), "STA" + std::to_string(i));
+  Write("Zap2It.txt", page);
+  TForm1& window = Open();
+  int changes = 0;
+  QObject::connect(window.Memo1, &QPlainTextEdit::textChanged, [&changes] { ++changes; });
+  QElapsedTimer timer;
+  timer.start();
+  window.ShowZap2It->click();
+  QCoreApplication::processEvents();
+  const qint64 elapsed = timer.elapsed();
+  EXPECT_EQ(window.Memo1->blockCount(), 100002);
+  EXPECT_LE(changes, 2);
+  std::printf("100,000 rows shown in %lld ms\n", static_cast<long long>(elapsed));
+}
+
+TEST_F(WindowTest, ShutDownEmptiesTheListsAndLetsTheDropDownsGo) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
+  Write("Sage.properties", "epg/channel_lineups/100=101,2;\n");
+  TForm1& window = Open();
+  EXPECT_EQ(Form1, &window);
+  window.ShowLineup->click();
+  EXPECT_EQ(chanxref::StationList.Count(), 1);
+  form.reset();
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_TRUE(chanxref::Zap2ItList.empty());
+  EXPECT_EQ(chanxref::Zap2ItCount, 0);
+  EXPECT_EQ(chanxref::StationList.Count(), 0);
+  // No drop-down follows the lists any more.
+  chanxref::ProviderList.Append("200");
+  chanxref::ProviderList.Clear();
+}
