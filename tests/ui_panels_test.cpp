@@ -246,7 +246,7 @@ TEST_F(PanelsTest, ShowLineupPrintsTheSelectedProviderSortedOnTheChosenColumn) {
   // A typed provider id that is no item selects none: headers alone.
   Type(window.ProviderIds, "100");
   window.ShowLineup->click();
-  EXPECT_EQ(window.Memo1->blockCount(), 2);
+  EXPECT_EQ(PaneLines(window).size(), 2);
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(PanelsTest, ALineupConversionErrorShowsTheErrorBoxOverTheHeaders) {
   window.SortComboBox->SelectFromCode(-1);
   window.SortComboBoxChange();
   window.ShowLineup->click();
-  EXPECT_EQ(window.Memo1->blockCount(), 4);
+  EXPECT_EQ(PaneLines(window).size(), 4);
   EXPECT_EQ(watcher.boxes.size(), 1u);
 }
 

@@ -147,6 +147,11 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
   }
 
+  // Memo1's lines (a paragraph of the pane may hold several).
+  static QStringList PaneLines(const TForm1& window) {
+    return window.Memo1->toPlainText().split(QLatin1Char('\n'));
+  }
+
   // What Memo1 should show for a view's lines.
   static QString PaneText(const chanxref::LinesPane& pane) {
     QStringList lines;

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
@@ -174,7 +175,6 @@ TEST_F(WindowTest, StartUpWithoutFilesLeavesEverySlotEmptyAndTheViewsRefuse) {
   EXPECT_FALSE(chanxref::SageScanLoaded);
   EXPECT_FALSE(chanxref::SagePropertiesLoaded);
   EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
-  EXPECT_EQ(window.Memo1->blockCount(), 1);
   EXPECT_TRUE(watcher.boxes.empty());
 
   window.ShowZap2It->click();
@@ -373,8 +373,8 @@ TEST_F(WindowTest, ThePaneShowsEveryByteOfALineVisibly) {
   Write("Zap2It.txt", Zap2ItStation("101", "2.1", std::string("A\nB\0C\x80\xE9\x81", 8)));
   TForm1& window = Open();
   window.ShowZap2It->click();
-  EXPECT_EQ(window.Memo1->blockCount(), 3);
-  const QString row = window.Memo1->document()->findBlockByNumber(2).text();
+  ASSERT_EQ(PaneLines(window).size(), 3);
+  const QString row = PaneLines(window)[2];
   EXPECT_TRUE(row.startsWith(QString::fromUtf16(u"A\u240AB\u2400C\u20AC\u00E9\u0081")));
   EXPECT_EQ(DecodeBytes(std::string("\x1F\x7F\x9F\xFF", 4)), QString::fromUtf16(u"\u241F\u2421\u0178\u00FF"));
 }
@@ -393,9 +393,19 @@ TEST_F(WindowTest, ALargeTableReachesThePaneAtOnce) {
   window.ShowZap2It->click();
   QCoreApplication::processEvents();
   const qint64 elapsed = timer.elapsed();
-  EXPECT_EQ(window.Memo1->blockCount(), 100002);
   EXPECT_LE(changes, 2);
   std::printf("100,000 rows shown in %lld ms\n", static_cast<long long>(elapsed));
+  EXPECT_EQ(PaneLines(window).size(), 100002);
+  EXPECT_EQ(window.Memo1->document()->lineCount(), 100002);
+
+  // The scroll bar spans every line: at its end the last row is in view.
+  QScrollBar* scroll_bar = window.Memo1->verticalScrollBar();
+  EXPECT_GT(scroll_bar->maximum(), 100002 - 100);
+  scroll_bar->setValue(scroll_bar->maximum());
+  QCoreApplication::processEvents();
+  QTextCursor bottom = window.Memo1->cursorForPosition(QPoint(5, window.Memo1->viewport()->height() - 8));
+  bottom.select(QTextCursor::LineUnderCursor);
+  EXPECT_TRUE(bottom.selectedText().startsWith("STA99999")) << bottom.selectedText().toStdString();
 }
 
 TEST_F(WindowTest, ShutDownEmptiesTheListsAndLetsTheDropDownsGo) {

@@ -1,6 +1,10 @@
 #include "ui/memo_pane.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "ui/cp1252.h"
 #include "ui/message_boxes.h"
@@ -8,13 +12,13 @@
 void MemoPane::ClearPane() {
   pending_.clear();
   cleared_ = true;
-  has_lines_ = false;
+  lines_ = 0;
 }
 
 void MemoPane::AddLine(std::string line) {
-  if (has_lines_) pending_ += QLatin1Char('\n');
+  if (lines_ > 0) pending_ += lines_ % kLinesPerBlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
   AppendDecoded(pending_, line);
-  has_lines_ = true;
+  ++lines_;
 }
 
 void MemoPane::ShowNotice(const std::string& sentence) {
@@ -23,16 +27,27 @@ void MemoPane::ShowNotice(const std::string& sentence) {
 }
 
 void MemoPane::Flush() {
+  if (!cleared_ && lines_ == 0) return;
+  QTextDocument* document = memo_->document();
+  const int first_new_block = cleared_ ? 0 : document->blockCount();
   if (cleared_) {
     memo_->setPlainText(pending_);
-  } else if (has_lines_) {
+  } else {
     memo_->appendPlainText(pending_);
   }
+  qsizetype left = lines_;
+  for (QTextBlock block = document->findBlockByNumber(first_new_block); block.isValid() && left > 0;
+       block = block.next()) {
+    block.setLineCount(static_cast<int>(std::min<qsizetype>(left, kLinesPerBlock)));
+    left -= kLinesPerBlock;
+  }
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  QMetaObject::invokeMethod(layout, "documentSizeChanged", Qt::DirectConnection, Q_ARG(QSizeF, layout->documentSize()));
   Discard();
 }
 
 void MemoPane::Discard() {
   pending_ = QString();
   cleared_ = false;
-  has_lines_ = false;
+  lines_ = 0;
 }

@@ -3,6 +3,12 @@
 // runs and handed to the widget in one piece when it ends, or before a box
 // appears, so a table of any length costs one document rebuild instead of
 // one per line.
+//
+// A text document pays for every paragraph it holds, so the lines go in
+// as paragraphs of up to kLinesPerBlock lines joined by line separators
+// (each shows as a line of its own and copies as a line end). Each
+// paragraph is told its line count at once, so the scroll bar spans every
+// line before the paragraphs are laid out.
 
 #include <QString>
 #include <string>
@@ -13,6 +19,8 @@ class QPlainTextEdit;
 
 class MemoPane : public chanxref::TextPane {
  public:
+  static constexpr int kLinesPerBlock = 64;
+
   explicit MemoPane(QPlainTextEdit* memo) : memo_(memo) {}
 
   void ClearPane() override;
@@ -26,7 +34,7 @@ class MemoPane : public chanxref::TextPane {
 
  private:
   QPlainTextEdit* memo_;
-  QString pending_;       // lines joined by "\n"
+  QString pending_;       // the lines, as paragraphs
   bool cleared_ = false;  // the widget's text is to be replaced, not extended
-  bool has_lines_ = false;
+  qsizetype lines_ = 0;   // lines in pending_
 };
