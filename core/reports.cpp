@@ -5,9 +5,10 @@
 #include "core/reports.h"
 
 #include <cstdint>
+#include <optional>
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -85,17 +86,98 @@ std::int64_t Count(std::size_t n) { return static_cast<std::int64_t>(n); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- Indexes ---------------------------------------------------------------
+// Open addressing over record numbers, with no allocation per entry: a
+// report builds several indexes over lists of 100,000 records, and a node
+// per entry would cost more than the rest of the report.
 
-struct ViewPairHash {
-  std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const {
-    const std::size_t a = std::hash<std::string_view>()(p.first);
-    return a ^ (std::hash<std::string_view>()(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+std::uint64_t HashText(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+std::uint64_t HashPair(std::uint64_t a, std::uint64_t b) {
+  return a ^ (b * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL + (a << 6) + (a >> 2));
+}
+
+// A set of keys, each held by the first record (from 1) inserted with it.
+// `same(record)` tells whether a record has the key looked for.
+class RecordSet {
+ public:
+  explicit RecordSet(std::size_t records) {
+    std::size_t size = 16;
+    while (size < records * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
   }
+
+  // The record holding the key, or 0.
+  template <typename Same>
+  int Find(std::uint64_t hash, Same same) const {
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (slot.record == 0) return 0;
+      if (slot.tag == Tag(hash) && same(slot.record)) return slot.record;
+    }
+  }
+
+  // The record holding the key; `record` when it is the key's first. At
+  // most as many records as the constructor was told are ever inserted.
+  template <typename Same>
+  int FindOrInsert(std::uint64_t hash, int record, Same same) {
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.record == 0) {
+        slot = {Tag(hash), record};
+        return record;
+      }
+      if (slot.tag == Tag(hash) && same(slot.record)) return slot.record;
+    }
+  }
+
+ private:
+  // The hash's high half, to pass over most other keys without comparing.
+  static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  struct Slot {
+    std::uint32_t tag = 0;
+    int record = 0;
+  };
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
 };
 
-// Zap2It stations by a key made from the record: for each key the first
-// record, the first record whose channel has a given virtual number, and how
-// many distinct station numbers share the key.
+// Records 1..count of a list by one text field: the first record with each
+// key, and how many records share it.
+template <typename Record>
+class KeyGroups {
+ public:
+  KeyGroups(const std::vector<Record>& list, int count, std::string Record::*field)
+      : list_(list), field_(field), set_(static_cast<std::size_t>(count)),
+        first_of_(static_cast<std::size_t>(count) + 1, 0), size_(static_cast<std::size_t>(count) + 1, 0) {
+    for (int r = 1; r <= count; ++r) {
+      const std::string_view key = Key(r);
+      const int first = set_.FindOrInsert(HashText(key), r, [&](int other) { return Key(other) == key; });
+      first_of_[static_cast<std::size_t>(r)] = first;
+      ++size_[static_cast<std::size_t>(first)];
+    }
+  }
+
+  // The first record with `key`, or 0.
+  int First(std::string_view key) const {
+    return set_.Find(HashText(key), [&](int other) { return Key(other) == key; });
+  }
+  // The first record with the key of record `record`, and how many have it.
+  int FirstOf(int record) const { return first_of_[static_cast<std::size_t>(record)]; }
+  int Size(int first) const { return size_[static_cast<std::size_t>(first)]; }
+
+ private:
+  std::string_view Key(int record) const { return list_[static_cast<std::size_t>(record)].*field_; }
+  const std::vector<Record>& list_;
+  std::string Record::*field_;
+  RecordSet set_;
+  std::vector<int> first_of_;
+  std::vector<int> size_;
+};
+
+// Zap2It stations 1..n by one key per record: for each key the first
+// record, how many distinct station numbers share it, and the first record
+// whose channel has a given virtual number.
 class StationIndex {
  public:
   struct Candidates {
@@ -103,39 +185,56 @@ class StationIndex {
     int distinct = 0;
   };
 
-  // `channel` is VirtualNumberKey of the record's Channel.
-  void Add(std::string key, int record, const std::string& channel) {
-    const auto [group, added] = groups_.try_emplace(std::move(key));
-    if (added) group->second.first = record;
-    const std::string_view number = Zap2ItList[static_cast<std::size_t>(record)].StnNum;
-    if (seen_.emplace(group->first, number).second) ++group->second.distinct;
-    if (!channel.empty()) on_channel_.try_emplace(Joined(group->first, channel), record);
+  // `keys[r]` is record r's key; an empty key is one only when
+  // `empty_is_key`. `channels[r]` is VirtualNumberKey of its Channel. Both
+  // have n + 1 entries and outlive the index.
+  StationIndex(const std::vector<std::string_view>& keys, bool empty_is_key, const std::vector<std::string>& channels)
+      : keys_(keys), channels_(channels), groups_(keys.size()), seen_(keys.size()), on_channel_(keys.size()),
+        group_of_(keys.size(), 0), distinct_(keys.size(), 0) {
+    for (int r = 1; static_cast<std::size_t>(r) < keys.size(); ++r) {
+      const std::string_view key = Key(r);
+      if (key.empty() && !empty_is_key) continue;
+      const std::uint64_t hash = HashText(key);
+      const int first = groups_.FindOrInsert(hash, r, [&](int other) { return Key(other) == key; });
+      group_of_[static_cast<std::size_t>(r)] = first;
+      const std::string_view number = StnNum(r);
+      const auto same_number = [&](int other) { return Group(other) == first && StnNum(other) == number; };
+      if (seen_.FindOrInsert(HashPair(hash, HashText(number)), r, same_number) == r) {
+        ++distinct_[static_cast<std::size_t>(first)];
+      }
+      const std::string_view channel = Channel(r);
+      if (channel.empty()) continue;
+      const auto same_channel = [&](int other) { return Group(other) == first && Channel(other) == channel; };
+      on_channel_.FindOrInsert(HashPair(hash, HashText(channel)), r, same_channel);
+    }
   }
 
-  const Candidates* Find(const std::string& key) const {
-    const auto found = groups_.find(key);
-    return found == groups_.end() ? nullptr : &found->second;
+  std::optional<Candidates> Find(std::string_view key) const {
+    const int first = groups_.Find(HashText(key), [&](int other) { return Key(other) == key; });
+    if (first == 0) return std::nullopt;
+    return Candidates{first, distinct_[static_cast<std::size_t>(first)]};
   }
 
-  // Among the stations of `key`, the first on the virtual number `channel`,
-  // else the first of all.
-  int Best(const std::string& key, const Candidates& candidates, const std::string& channel) const {
-    if (channel.empty()) return candidates.first;
-    const auto found = on_channel_.find(Joined(key, channel));
-    return found == on_channel_.end() ? candidates.first : found->second;
+  // Among the stations of `key`, whose first is `first`: the first on the
+  // virtual number `channel`, else `first`.
+  int Best(std::string_view key, int first, std::string_view channel) const {
+    if (channel.empty()) return first;
+    const auto same_channel = [&](int other) { return Group(other) == first && Channel(other) == channel; };
+    const int found = on_channel_.Find(HashPair(HashText(key), HashText(channel)), same_channel);
+    return found == 0 ? first : found;
   }
 
  private:
-  static std::string Joined(std::string_view key, std::string_view channel) {
-    std::string joined = std::to_string(key.size());
-    joined += ':';
-    joined += key;
-    joined += channel;
-    return joined;
-  }
-  std::unordered_map<std::string, Candidates> groups_;
-  std::unordered_set<std::pair<std::string_view, std::string_view>, ViewPairHash> seen_;
-  std::unordered_map<std::string, int> on_channel_;
+  std::string_view Key(int r) const { return keys_[static_cast<std::size_t>(r)]; }
+  std::string_view Channel(int r) const { return channels_[static_cast<std::size_t>(r)]; }
+  std::string_view StnNum(int r) const { return Zap2ItList[static_cast<std::size_t>(r)].StnNum; }
+  int Group(int r) const { return group_of_[static_cast<std::size_t>(r)]; }
+
+  const std::vector<std::string_view>& keys_;
+  const std::vector<std::string>& channels_;
+  RecordSet groups_, seen_, on_channel_;
+  std::vector<int> group_of_;
+  std::vector<int> distinct_;
 };
 
 // A call sign as one hashable text: the subchannel has digits only, so the
@@ -146,25 +245,6 @@ std::string CallSignKey(std::string_view name) {
   sign.base += '\0';
   sign.base += sign.subchannel;
   return std::move(sign.base);
-}
-
-// Records of a list by key: the first record with each key and how many
-// records have it.
-struct KeyGroup {
-  int first = 0;
-  int count = 0;
-};
-
-template <typename Record>
-std::unordered_map<std::string_view, KeyGroup> GroupBy(const std::vector<Record>& list, int count,
-                                                       std::string Record::*key) {
-  std::unordered_map<std::string_view, KeyGroup> groups;
-  groups.reserve(static_cast<std::size_t>(count));
-  for (int i = 1; i <= count; ++i) {
-    KeyGroup& group = groups[list[static_cast<std::size_t>(i)].*key];
-    if (group.count++ == 0) group.first = i;
-  }
-  return groups;
 }
 
 // ---- Match report ------------------------------------------------------------
@@ -188,22 +268,27 @@ std::string_view MajorMinor(std::string_view channel) {
 
 Table BuildMatchTable() {
   Table table = NewTable("matches", MatchColumns());
-  StationIndex names, call_signs, numbers;
-  for (int i = 1; i <= Zap2ItCount; ++i) {
-    const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(i)];
-    const std::string channel = VirtualNumberKey(s.Channel);
-    names.Add(s.StaName, i, channel);
-    if (std::string key = CallSignKey(s.StaName); !key.empty()) call_signs.Add(std::move(key), i, channel);
-    if (!channel.empty()) numbers.Add(channel, i, channel);
+  const auto slots = static_cast<std::size_t>(Zap2ItCount) + 1;
+  std::vector<std::string> channels(slots), call_signs(slots);
+  std::vector<std::string_view> name_keys(slots), call_sign_keys(slots), number_keys(slots);
+  for (std::size_t i = 1; i < slots; ++i) {
+    const Zap2ItData& s = Zap2ItList[i];
+    channels[i] = VirtualNumberKey(s.Channel);
+    call_signs[i] = CallSignKey(s.StaName);
+    name_keys[i] = s.StaName;
+    call_sign_keys[i] = call_signs[i];
+    number_keys[i] = channels[i];
   }
-  const auto programs = GroupBy(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
+  const StationIndex names(name_keys, true, channels);
+  const StationIndex by_call_sign(call_sign_keys, false, channels);
+  const StationIndex by_number(number_keys, false, channels);
+  const KeyGroups programs(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
 
-  std::int64_t by_name = 0, by_dt = 0, by_call_sign = 0, by_number = 0, unmatched = 0, ambiguous = 0;
+  std::int64_t by_name = 0, by_dt = 0, call_sign_matches = 0, number_matches = 0, unmatched = 0, ambiguous = 0;
   table.rows.reserve(static_cast<std::size_t>(SageScanCount));
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
-    const auto program_group = programs.find(c.PhyProg);
-    const int program = program_group == programs.end() ? 0 : program_group->second.first;
+    const int program = programs.First(c.PhyProg);
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(program)];
     std::string channel = program != 0 ? VirtualNumberKey(p.GuideNumber) : std::string();
     if (channel.empty()) channel = VirtualNumberKey(MajorMinor(c.Channel));
@@ -212,11 +297,11 @@ Table BuildMatchTable() {
     int others = 0;
     const char* rule = "none";
     std::int64_t* tally = &unmatched;
-    const auto decide = [&](const StationIndex& index, const std::string& key, const char* name, std::int64_t* count) {
+    const auto decide = [&](const StationIndex& index, std::string_view key, const char* name, std::int64_t* count) {
       if (station != 0) return;
-      const StationIndex::Candidates* candidates = index.Find(key);
-      if (candidates == nullptr) return;
-      station = index.Best(key, *candidates, channel);
+      const auto candidates = index.Find(key);
+      if (!candidates) return;
+      station = index.Best(key, candidates->first, channel);
       others = candidates->distinct - 1;
       rule = name;
       tally = count;
@@ -224,22 +309,24 @@ Table BuildMatchTable() {
     if (program != 0) {
       decide(names, p.GuideName, "name", &by_name);
       const auto size = static_cast<std::int64_t>(p.GuideName.size());
-      if (p.Aspect == "16:9" && CopyView(p.GuideName, size - 1, 2) != "DT") {
+      if (station == 0 && p.Aspect == "16:9" && CopyView(p.GuideName, size - 1, 2) != "DT") {
         decide(names, p.GuideName + "DT", "name+DT", &by_dt);
       }
-      if (const std::string key = CallSignKey(p.GuideName); !key.empty()) {
-        decide(call_signs, key, "callsign", &by_call_sign);
+      if (station == 0) {
+        if (const std::string key = CallSignKey(p.GuideName); !key.empty()) {
+          decide(by_call_sign, key, "callsign", &call_sign_matches);
+        }
       }
     }
-    if (!channel.empty()) decide(numbers, channel, "number", &by_number);
+    if (!channel.empty()) decide(by_number, channel, "number", &number_matches);
     ++*tally;
     if (others > 0) ++ambiguous;
     const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
     table.rows.push_back({c.Channel, c.PhyProg, p.GuideName, p.GuideNumber, s.StaName, s.Channel, s.StnNum,
                           rule, std::to_string(others), others > 0 ? "ambiguous" : ""});
   }
-  table.summary = {{"channels", SageScanCount}, {"name", by_name},         {"name+DT", by_dt},
-                   {"callsign", by_call_sign},   {"number", by_number},    {"unmatched", unmatched},
+  table.summary = {{"channels", SageScanCount},     {"name", by_name},           {"name+DT", by_dt},
+                   {"callsign", call_sign_matches}, {"number", number_matches}, {"unmatched", unmatched},
                    {"ambiguous", ambiguous}};
   return table;
 }
@@ -289,27 +376,26 @@ std::string Signed(std::int64_t value) { return (value > 0 ? "+" : "") + std::to
 
 Table BuildScanDiffTable() {
   Table table = NewTable("scandiff", ScanDiffColumns());
-  const auto sage = GroupBy(SageScanList, SageScanCount, &SageScanData::PhyProg);
-  const auto hdhr = GroupBy(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
+  const KeyGroups sage(SageScanList, SageScanCount, &SageScanData::PhyProg);
+  const KeyGroups hdhr(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
   std::int64_t in_both = 0, only_sage = 0, only_hdhr = 0, repeated_sage = 0, repeated_hdhr = 0;
   std::int64_t differs = 0, offset = 0, not_number = 0, no_frequency = 0;
 
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
-    const KeyGroup& own = sage.at(c.PhyProg);
-    if (own.first == i && own.count > 1) {
+    if (sage.FirstOf(i) == i && sage.Size(i) > 1) {
       ++repeated_sage;
       table.rows.push_back({"repeated in Sage", c.PhyProg, c.Channel, "", c.Frequency, "",
-                            std::to_string(own.count) + " channels"});
+                            std::to_string(sage.Size(i)) + " channels"});
     }
-    const auto other = hdhr.find(c.PhyProg);
-    if (other == hdhr.end()) {
+    const int other = hdhr.First(c.PhyProg);
+    if (other == 0) {
       ++only_sage;
       table.rows.push_back({"only in Sage", c.PhyProg, c.Channel, "", c.Frequency, "", ""});
       continue;
     }
     ++in_both;
-    const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(other->second.first)];
+    const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(other)];
     std::int64_t sage_hz = 0, hdhr_hz = 0;
     const Hz sage_kind = ParseHz(c.Frequency, sage_hz);
     const Hz hdhr_kind = ParseHz(p.Frequency, hdhr_hz);
@@ -336,13 +422,12 @@ Table BuildScanDiffTable() {
   }
   for (int i = 1; i <= SiliconDustCount; ++i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
-    const KeyGroup& own = hdhr.at(p.PhyProg);
-    if (own.first == i && own.count > 1) {
+    if (hdhr.FirstOf(i) == i && hdhr.Size(i) > 1) {
       ++repeated_hdhr;
       table.rows.push_back({"repeated in HD-HR", p.PhyProg, "", p.GuideName, "", p.Frequency,
-                            std::to_string(own.count) + " programs"});
+                            std::to_string(hdhr.Size(i)) + " programs"});
     }
-    if (!sage.contains(p.PhyProg)) {
+    if (sage.First(p.PhyProg) == 0) {
       ++only_hdhr;
       table.rows.push_back({"only in HD-HR", p.PhyProg, "", p.GuideName, "", p.Frequency, ""});
     }
@@ -370,8 +455,9 @@ const std::vector<Column>& AuditColumns() {
 
 constexpr int kLineup = 0, kOverride = 1, kPhysical = 2;
 
+// Values point into the provider's texts, which outlive the audit.
 struct AuditStation {
-  std::string values[3];
+  std::string_view values[3];
   bool named[3] = {false, false, false};
   bool unavailable = false;
   bool Maps() const {
@@ -393,7 +479,7 @@ void ReadEntries(std::string_view text, int which, NameList& stations, std::vect
     const std::int64_t q = Pos(";", rest);
     const int r = stations.FindOrAppend(CopyView(rest, 1, p - 1));
     if (static_cast<std::size_t>(r) >= rows.size()) rows.resize(static_cast<std::size_t>(r) + 1);
-    rows[static_cast<std::size_t>(r)].values[which] = std::string(CopyView(rest, p + 1, q - p - 1));
+    rows[static_cast<std::size_t>(r)].values[which] = CopyView(rest, p + 1, q - p - 1);
     rows[static_cast<std::size_t>(r)].named[which] = true;
     if (q == 0) return;
     rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
@@ -417,17 +503,15 @@ int MarkUnavailable(std::string_view provider_id, int data_source_count, const N
   return -1;
 }
 
-// The "&" parts of a value, empty parts left out.
-std::vector<std::string_view> Numbers(std::string_view value) {
-  std::vector<std::string_view> parts;
+// Calls `use` with each "&" part of a value, empty parts left out.
+template <typename Use>
+void ForEachNumber(std::string_view value, Use use) {
   while (!value.empty()) {
     const std::size_t amp = value.find('&');
-    const std::string_view part = value.substr(0, amp);
-    if (!part.empty()) parts.push_back(part);
-    if (amp == std::string_view::npos) break;
+    if (amp != 0) use(value.substr(0, amp));
+    if (amp == std::string_view::npos) return;
     value.remove_prefix(amp + 1);
   }
-  return parts;
 }
 
 Table BuildAuditTable(int provider_index, std::string_view provider_id, int data_source_count) {
@@ -441,23 +525,22 @@ Table BuildAuditTable(int provider_index, std::string_view provider_id, int data
     ReadEntries(TableEntry(PhysicalOverrides, provider_index), kPhysical, stations, rows);
     data_source = MarkUnavailable(provider_id, data_source_count, stations, rows);
   }
-  std::unordered_map<std::string_view, int> listing;
-  listing.reserve(static_cast<std::size_t>(Zap2ItCount));
-  for (int i = 1; i <= Zap2ItCount && static_cast<std::size_t>(i) < Zap2ItList.size(); ++i) {
-    listing.try_emplace(Zap2ItList[static_cast<std::size_t>(i)].StnNum, i);
-  }
-  const auto add = [&](const char* finding, std::size_t r, std::string detail) {
+  // Read whatever the flag says, as the lineup view does; a list that was
+  // never loaded has no slots at all.
+  const int listed = std::max(0, std::min(Zap2ItCount, static_cast<int>(Zap2ItList.size()) - 1));
+  const KeyGroups listing(Zap2ItList, listed, &Zap2ItData::StnNum);
+  const auto add = [&](const char* finding, std::size_t r, const std::string& detail) {
     const std::string& number = stations.Entry(static_cast<int>(r));
-    const auto found = listing.find(number);
+    const int found = listing.First(number);
     const AuditStation& row = rows[r];
-    table.rows.push_back({finding, number,
-                          found == listing.end() ? std::string() : Zap2ItList[static_cast<std::size_t>(found->second)].StaName,
-                          row.values[kLineup], row.values[kOverride], row.values[kPhysical], std::move(detail)});
+    table.rows.push_back({finding, number, found == 0 ? std::string() : Zap2ItList[static_cast<std::size_t>(found)].StaName,
+                          std::string(row.values[kLineup]), std::string(row.values[kOverride]),
+                          std::string(row.values[kPhysical]), detail});
   };
 
   std::int64_t not_listed = 0, unavailable = 0, useless = 0, several = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (listing.contains(stations.Entry(static_cast<int>(r)))) continue;
+    if (listing.First(stations.Entry(static_cast<int>(r))) != 0) continue;
     ++not_listed;
     add("not in listing", r, "");
   }
@@ -474,31 +557,52 @@ Table BuildAuditTable(int provider_index, std::string_view provider_id, int data
     ++useless;
     add("useless override", r, "");
   }
-  // Channel numbers in order of first use, each with its stations.
-  std::unordered_map<std::string_view, std::size_t> number_slot;
-  std::vector<std::pair<std::string_view, std::vector<std::size_t>>> users;
+  // Every use of a channel number (the override's "&" parts, or else the
+  // lineup's), in station order; the uses of one number by distinct
+  // stations are chained from its first use. Uses count from 1.
+  struct Use {
+    std::string_view number;
+    std::size_t station;
+    int next = 0;
+  };
+  std::vector<Use> uses(1);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const AuditStation& row = rows[r];
     const int which = row.named[kOverride] ? kOverride : row.named[kLineup] ? kLineup : -1;
     if (which == -1) continue;
-    for (const std::string_view number : Numbers(row.values[which])) {
-      const auto [slot, added] = number_slot.try_emplace(number, users.size());
-      if (added) users.emplace_back(number, std::vector<std::size_t>());
-      auto& holders = users[slot->second].second;
-      if (holders.empty() || holders.back() != r) holders.push_back(r);
+    ForEachNumber(row.values[which], [&](std::string_view number) { uses.push_back({number, r}); });
+  }
+  RecordSet numbers(uses.size());
+  std::vector<int> last_use(uses.size(), 0), holders(uses.size(), 0);
+  std::vector<bool> first_use(uses.size(), false);
+  for (int u = 1; static_cast<std::size_t>(u) < uses.size(); ++u) {
+    const std::string_view number = uses[static_cast<std::size_t>(u)].number;
+    const int first = numbers.FindOrInsert(HashText(number), u, [&](int other) {
+      return uses[static_cast<std::size_t>(other)].number == number;
+    });
+    auto& last = last_use[static_cast<std::size_t>(first)];
+    if (first == u) {
+      first_use[static_cast<std::size_t>(u)] = true;
+    } else if (uses[static_cast<std::size_t>(last)].station == uses[static_cast<std::size_t>(u)].station) {
+      continue;  // the same station's "5&5"
+    } else {
+      uses[static_cast<std::size_t>(last)].next = u;
     }
+    last = u;
+    ++holders[static_cast<std::size_t>(first)];
   }
   std::int64_t shared = 0;
-  for (const auto& [number, holders] : users) {
-    if (holders.size() < 2) continue;
+  for (std::size_t u = 1; u < uses.size(); ++u) {
+    if (!first_use[u] || holders[u] < 2) continue;
     ++shared;
-    for (const std::size_t r : holders) {
-      add("shared number", r, std::string(number) + " (" + std::to_string(holders.size()) + " stations)");
+    const std::string detail = std::string(uses[u].number) + " (" + std::to_string(holders[u]) + " stations)";
+    for (int v = static_cast<int>(u); v != 0; v = uses[static_cast<std::size_t>(v)].next) {
+      add("shared number", uses[static_cast<std::size_t>(v)].station, detail);
     }
   }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (const int which : {kLineup, kOverride}) {
-      if (!rows[r].named[which] || rows[r].values[which].find('&') == std::string::npos) continue;
+      if (!rows[r].named[which] || rows[r].values[which].find('&') == std::string_view::npos) continue;
       ++several;
       add("several numbers", r, which == kLineup ? "lineup" : "override");
     }

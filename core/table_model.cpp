@@ -105,21 +105,24 @@ void AppendCsv(const Table& table, std::string& out) {
 }
 
 void AppendJson(const Table& table, std::string& out) {
-  // Written row by row so a large table never exists twice in memory; every
-  // string still goes through the library's escaping.
+  // Written piece by piece so a large table never exists twice in memory;
+  // every text still goes through the library's escaping.
   using Json = nlohmann::ordered_json;
+  std::vector<std::string> keys;
+  for (const std::string& column : table.columns) keys.push_back(Json(column).dump() + ':');
   out += "{\"view\":";
   out += Json(table.view).dump();
   out += ",\"columns\":";
   out += Json(table.columns).dump();
   out += ",\"rows\":[";
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    Json row = Json::object();
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      row[table.columns[c]] = Windows1252ToUtf8(table.rows[r][c]);
+    out += r > 0 ? ",{" : "{";
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+      if (c > 0) out += ',';
+      out += keys[c];
+      out += Json(Windows1252ToUtf8(table.rows[r][c])).dump();
     }
-    if (r > 0) out += ',';
-    out += row.dump();
+    out += '}';
   }
   out += ']';
   if (!table.summary.empty()) {

@@ -32,7 +32,7 @@ TEST(Windows1252Test, EveryByteDecodes) {
   for (const auto& [bytes, utf8] : cases) EXPECT_EQ(Windows1252ToUtf8(bytes), utf8);
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  EXPECT_NO_THROW((void)nlohmann::json::parse(nlohmann::json(Windows1252ToUtf8(all)).dump()));
+  EXPECT_TRUE(nlohmann::json::accept(nlohmann::json(Windows1252ToUtf8(all)).dump()));
 }
 
 // One hostile cell in column "v" of a one-row table, beside a plain "x":
