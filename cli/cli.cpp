@@ -42,25 +42,25 @@ struct Options {
 };
 
 // A pane that forwards every line it is given to the output only when the
-// view has finished (or failed), so a refusal prints nothing.
+// view has finished (or failed), so a refusal prints nothing. The lines are
+// kept as the output bytes themselves, each followed by "\n", and go out in
+// one write.
 class CliPane : public TextPane {
  public:
-  void ClearPane() override { lines_.clear(); }
-  void AddLine(std::string line) override { lines_.push_back(std::move(line)); }
+  void ClearPane() override { text_.clear(); }
+  void AddLine(std::string line) override {
+    text_ += line;
+    text_ += '\n';
+  }
   void ShowNotice(const std::string& sentence) override { notices_.push_back(sentence); }
   void Flush(std::ostream& out, std::ostream& err) {
     for (const std::string& notice : notices_) err << notice << '\n';
-    if (notices_.empty()) {
-      for (const std::string& line : lines_) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.put('\n');
-      }
-    }
+    if (notices_.empty()) out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
   }
   bool Refused() const { return !notices_.empty(); }
 
  private:
-  std::vector<std::string> lines_;
+  std::string text_;
   std::vector<std::string> notices_;
 };
 

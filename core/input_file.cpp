@@ -25,6 +25,10 @@ struct InputFileState {
   bool eof = false;       // the file has no more bytes to read
   bool stopped = false;   // a Ctrl-Z was reached: no more data
   LineEnds ends = LineEnds::Unknown;
+  // Buffer index of the first byte 26 at or after pos, or the buffer's size
+  // when it holds none; found once per chunk instead of once per line.
+  std::size_t ctrl_z = 0;
+  bool ctrl_z_known = false;
 };
 
 InputFileState input;
@@ -32,6 +36,7 @@ InputFileState input;
 // Appends up to one chunk to the buffer; false at the end of the file.
 bool ReadChunk() {
   if (input.eof) return false;
+  input.ctrl_z_known = false;
   if (input.pos > 0 && input.pos == input.buffer.size()) {
     input.buffer.clear();
     input.pos = 0;
@@ -87,6 +92,17 @@ bool Fill() {
     if (!ReadChunk()) return false;
   }
   return true;
+}
+
+std::size_t CtrlZAt() {
+  if (!input.ctrl_z_known) {
+    const char* begin = input.buffer.data() + input.pos;
+    const void* stop = std::memchr(begin, kCtrlZ, input.buffer.size() - input.pos);
+    input.ctrl_z = stop ? input.pos + static_cast<std::size_t>(static_cast<const char*>(stop) - begin)
+                        : input.buffer.size();
+    input.ctrl_z_known = true;
+  }
+  return input.ctrl_z;
 }
 
 }  // namespace
@@ -152,9 +168,9 @@ void ReadNextLine() {
     const std::size_t size = input.buffer.size() - input.pos;
     const void* found = std::memchr(begin, end, size);
     const std::size_t line = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : size;
-    const void* stop = std::memchr(begin, kCtrlZ, line);
-    if (stop != nullptr) {
-      const auto kept = static_cast<std::size_t>(static_cast<const char*>(stop) - begin);
+    const std::size_t stop = CtrlZAt();
+    if (stop < input.pos + line) {
+      const std::size_t kept = stop - input.pos;
       CurrentLine.append(begin, kept);
       input.pos += kept;
       input.stopped = true;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 
 #include "core/errors.h"
+#include "core/first_index.h"
 #include "core/lineup.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -92,8 +92,13 @@ std::vector<int> PlacementOrder(int rows) {
   const int column = SortColumn;
   if (rows < 2 || column < 0 || column > 6) return order;
   if (column == 4 || column == 5) {
-    std::stable_sort(order.begin(), order.end(),
-                     [column](int a, int b) { return LineupTable.Get(column, a) < LineupTable.Get(column, b); });
+    // Each cell is read once; equal texts keep their rows' order.
+    std::vector<std::string_view> texts(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) texts[static_cast<std::size_t>(r)] = LineupTable.Get(column, r);
+    std::sort(order.begin(), order.end(), [&texts](int a, int b) {
+      const int order_of = texts[static_cast<std::size_t>(a)].compare(texts[static_cast<std::size_t>(b)]);
+      return order_of < 0 || (order_of == 0 && a < b);
+    });
     return order;
   }
   const auto key_of = (column == 2 || column == 3) ? DashKey : AmpersandKey;
@@ -101,9 +106,18 @@ std::vector<int> PlacementOrder(int rows) {
   keys[1] = key_of(LineupTable.Get(column, 1));
   keys[0] = key_of(LineupTable.Get(column, 0));
   for (int r = 2; r < rows; ++r) keys[static_cast<std::size_t>(r)] = key_of(LineupTable.Get(column, r));
-  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-  });
+  // Key (sign bit flipped, so that unsigned order is signed order) above the
+  // row number: sorting these words orders by key and then by row, the
+  // stable order, in one contiguous pass.
+  std::vector<std::uint64_t> words(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    const auto key = static_cast<std::uint32_t>(keys[static_cast<std::size_t>(r)]) ^ 0x80000000u;
+    words[static_cast<std::size_t>(r)] = (static_cast<std::uint64_t>(key) << 32) | static_cast<std::uint32_t>(r);
+  }
+  std::sort(words.begin(), words.end());
+  for (int k = 0; k < rows; ++k) {
+    order[static_cast<std::size_t>(k)] = static_cast<int>(words[static_cast<std::size_t>(k)] & 0xFFFFFFFFu);
+  }
   return order;
 }
 
@@ -122,16 +136,13 @@ void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provid
   pane.AddLine("--------- ------- -------- ------------ ----- -------- -------");
   const int rows = StationList.Count();
   LineupTable.EnsureRows(rows);
-  std::unordered_map<std::string_view, int> stations;
-  stations.reserve(static_cast<std::size_t>(Zap2ItCount));
-  for (int i = 1; i <= Zap2ItCount && static_cast<std::size_t>(i) < Zap2ItList.size(); ++i) {
-    stations.try_emplace(Zap2ItList[static_cast<std::size_t>(i)].StnNum, i);
-  }
+  const int listed = std::min(Zap2ItCount, static_cast<int>(Zap2ItList.size()) - 1);
+  const FirstIndex<Zap2ItData> stations(Zap2ItList, listed, &Zap2ItData::StnNum);
   for (int r = 0; r < rows; ++r) {
     LineupTable.Set(0, r, StationList.Entry(r));
-    const auto found = stations.find(StationList.Entry(r));
-    if (found != stations.end()) {
-      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found->second)];
+    const int found = stations.Find(StationList.Entry(r));
+    if (found != 0) {
+      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found)];
       LineupTable.Set(5, r, s.StaName);
       LineupTable.Set(6, r, s.Channel);
     }

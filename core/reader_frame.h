@@ -3,7 +3,7 @@
 // the placeholder, the line loop, and in every case the close and the cut of
 // the list to count + 1 slots. A reader supplies only its line step.
 //
-// The list starts with ListCapacity slots and doubles when a file has more
+// The list starts with ListCapacity slots and grows when a file has more
 // records, so every matching line gives its record.
 
 #include <string>
@@ -23,8 +23,13 @@ class RecordSink {
   Record& NewRecord() {
     ++count_;
     const auto slot = static_cast<std::size_t>(count_);
-    if (slot >= list_.size()) list_.resize(list_.size() * 2);
-    list_[slot] = list_[0];
+    // Past the prepared slots the list grows by one copy at a time (the
+    // vector doubles its capacity), never constructing slots ahead of use.
+    if (slot < list_.size()) {
+      list_[slot] = list_[0];
+    } else {
+      list_.push_back(list_[0]);
+    }
     return list_[slot];
   }
 

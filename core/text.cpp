@@ -1,13 +1,55 @@
 #include "core/text.h"
 
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace chanxref {
 
+namespace {
+
+// How often a byte turns up in the files' text, roughly: blanks, lower-case
+// letters, digits and markup punctuation are common, capitals and the rarer
+// letters are not. Pos scans for a pattern's rarest byte, so that a common
+// leading byte (the blank of " frq", the "s" of "stnNum=") does not stop the
+// scan at every other position.
+constexpr std::array<unsigned char, 256> MakeByteWeights() {
+  std::array<unsigned char, 256> weight{};
+  for (int c = 'A'; c <= 'Z'; ++c) weight[static_cast<std::size_t>(c)] = 10;
+  const char* common = " etaoinsrhldcu<>\"=/:-.0123456789";
+  for (int i = 0; common[i] != 0; ++i) weight[static_cast<unsigned char>(common[i])] = 60 - i;
+  const char* letters = "mfpgwybvk";
+  for (int i = 0; letters[i] != 0; ++i) weight[static_cast<unsigned char>(letters[i])] = 20 - i;
+  return weight;
+}
+constexpr std::array<unsigned char, 256> kByteWeight = MakeByteWeights();
+
+}  // namespace
+
 std::int64_t Pos(std::string_view pattern, std::string_view text) {
-  if (pattern.empty() || text.empty()) return 0;
-  const auto at = text.find(pattern);
-  return at == std::string_view::npos ? 0 : static_cast<std::int64_t>(at) + 1;
+  const std::size_t n = pattern.size();
+  const std::size_t size = text.size();
+  if (n == 0 || size == 0 || n > size) return 0;
+  std::size_t key_at = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (kByteWeight[static_cast<unsigned char>(pattern[i])] < kByteWeight[static_cast<unsigned char>(pattern[key_at])]) {
+      key_at = i;
+    }
+  }
+  // Matches are tried in the order of their key byte's position, which is
+  // the order of their start positions: the first that fits is the leftmost.
+  const char key = pattern[key_at];
+  const char* const data = text.data();
+  const char* at = data + key_at;
+  const char* const last = data + (size - n) + key_at;
+  while (at <= last) {
+    at = static_cast<const char*>(std::memchr(at, key, static_cast<std::size_t>(last - at) + 1));
+    if (at == nullptr) return 0;
+    const char* const start = at - key_at;
+    if (std::memcmp(start, pattern.data(), n) == 0) return static_cast<std::int64_t>(start - data) + 1;
+    ++at;
+  }
+  return 0;
 }
 
 std::string_view CopyView(std::string_view text, std::int64_t start, std::int64_t count) {
@@ -79,7 +121,13 @@ void RowFormat::AppendTo(std::string& out, std::initializer_list<std::string_vie
 }
 
 std::string RowFormat::operator()(std::initializer_list<std::string_view> values) const {
+  // One allocation per row: the row is at least its widths and literals
+  // long, and at most that plus its values.
+  std::size_t size = tail_.size();
+  for (const Item& item : items_) size += item.literal.size() + item.width;
+  for (const std::string_view value : values) size += value.size();
   std::string out;
+  out.reserve(size);
   AppendTo(out, values);
   return out;
 }

@@ -5,31 +5,15 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "core/first_index.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "core/views.h"
 
 namespace chanxref {
-namespace {
 
-// Key -> number of the first record with that key.
-template <typename Record>
-std::unordered_map<std::string_view, int> FirstIndex(const std::vector<Record>& list, int count,
-                                                     std::string Record::*key) {
-  std::unordered_map<std::string_view, int> index;
-  index.reserve(static_cast<std::size_t>(count));
-  for (int i = 1; i <= count; ++i) index.try_emplace(list[static_cast<std::size_t>(i)].*key, i);
-  return index;
-}
-
-int Lookup(const std::unordered_map<std::string_view, int>& index, std::string_view key) {
-  const auto found = index.find(key);
-  return found == index.end() ? 0 : found->second;
-}
-
-}  // namespace
+using StationIndex = FirstIndex<Zap2ItData>;
 
 void ShowZap2ItClick(TextPane& pane) {
   if (!Zap2ItLoaded) {
@@ -56,12 +40,12 @@ void ShowHDHRClick(TextPane& pane) {
   pane.AddLine("------ ---------- --------- ------ -------- ---------- ------ ------- ------");
   static const RowFormat joined("%6s %-10s%10s%7s%9s%11s%7s%8s%7s");
   static const RowFormat alone("%6s %-10s%10s%7s%9s%11s%7s   -       -");
-  std::unordered_map<std::string_view, int> stations;
-  if (Zap2ItLoaded) stations = FirstIndex(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
+  StationIndex stations;
+  if (Zap2ItLoaded) stations = StationIndex(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
   for (int i = 1; i <= SiliconDustCount; ++i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
     if (Zap2ItLoaded) {
-      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(Lookup(stations, p.GuideName))];
+      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(stations.Find(p.GuideName))];
       pane.AddLine(joined({p.Modulation, p.PhyProg, p.Frequency, p.GuideNumber, p.GuideName,
                            p.Resolution, p.Aspect, s.Channel, s.StnNum}));
     } else {
@@ -76,7 +60,7 @@ void ShowRemapClick(TextPane& pane) {
     pane.ShowNotice("You must first identify the first three files.");
     return;
   }
-  const auto stations = FirstIndex(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
+  const StationIndex stations(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
   // Renaming pass: a widescreen program takes its name + "DT" when the
   // listing has a station of that name. CurrentLine holds the candidate.
   for (int i = 1; i <= SiliconDustCount; ++i) {
@@ -85,19 +69,19 @@ void ShowRemapClick(TextPane& pane) {
     if (CopyView(p.GuideName, static_cast<std::int64_t>(p.GuideName.size()) - 1, 2) == "DT") continue;
     CurrentLine = p.GuideName;
     CurrentLine += "DT";
-    if (Lookup(stations, CurrentLine) != 0) p.GuideName = CurrentLine;
+    if (stations.Find(CurrentLine) != 0) p.GuideName = CurrentLine;
   }
   pane.ClearPane();
   pane.AddLine("            Remap to:             Sage Scan   HD-HR");
   pane.AddLine(" Channel   Number   Name   StnNum Frequency Frequency");
   pane.AddLine("---------- ------ -------- ------ --------- ---------");
   static const RowFormat row("%-10s%7s%9s%7s%10s%10s");
-  const auto programs = FirstIndex(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
+  const FirstIndex<SiliconDustData> programs(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
-    const int program = Lookup(programs, c.PhyProg);
+    const int program = programs.Find(c.PhyProg);
     const int station = program == 0 ? 0
-        : Lookup(stations, SiliconDustList[static_cast<std::size_t>(program)].GuideName);
+        : stations.Find(SiliconDustList[static_cast<std::size_t>(program)].GuideName);
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(program)];
     const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
     pane.AddLine(row({c.Channel, s.Channel, p.GuideName, s.StnNum, c.Frequency, p.Frequency}));
