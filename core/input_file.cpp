@@ -1,5 +1,6 @@
 #include "core/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,12 +30,13 @@ struct InputFileState {
   // when it holds none; found once per chunk instead of once per line.
   std::size_t ctrl_z = 0;
   bool ctrl_z_known = false;
+  std::size_t file_size = 0;  // at the open; sizes the read-ahead
 };
 
 InputFileState input;
 
 // Appends up to one chunk to the buffer; false at the end of the file.
-bool ReadChunk() {
+bool ReadChunk(bool ahead = false) {
   if (input.eof) return false;
   input.ctrl_z_known = false;
   if (input.pos > 0 && input.pos == input.buffer.size()) {
@@ -45,6 +47,11 @@ bool ReadChunk() {
     input.pos = 0;
   }
   const std::size_t old = input.buffer.size();
+  if (ahead && old + kChunk > input.buffer.capacity()) {
+    // The read-ahead keeps the whole file: one allocation of its size, not
+    // a doubling that would leave up to twice the file allocated.
+    input.buffer.reserve(std::max(old + old / 2, input.file_size) + kChunk);
+  }
   input.buffer.resize(old + kChunk);
   ssize_t got;
   do {
@@ -77,7 +84,7 @@ void DecideLineEnds() {
     }
     // Nothing is consumed yet, so the read-ahead only appends.
     scanned = input.buffer.size();
-    if (!ReadChunk()) break;
+    if (!ReadChunk(true)) break;
   }
   input.ends = LineEnds::Lf;
 }
@@ -138,6 +145,7 @@ void OpenInputFile(const std::string& name) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   input = InputFileState{};
   input.fd = fd;
+  input.file_size = static_cast<std::size_t>(info.st_size);
   input.buffer.reserve(kChunk);
 }
 
