@@ -8,6 +8,8 @@
 // Tables grow with the provider and data source lists, the devices and the
 // segments of a line, so a large configuration loses nothing.
 
+#include <array>
+
 #include "core/input_file.h"
 #include "core/readers.h"
 #include "core/state.h"
@@ -16,20 +18,22 @@
 namespace chanxref {
 namespace {
 
-// The segments of the line last split, kept as copies so that they stay
-// valid after the line is gone. Slots past last_part are always empty.
-std::vector<std::string> key_parts(11);
+// The key of the line last split (the line up to its value), kept as a copy
+// so that its segments stay valid after the line is gone. The first
+// segments, which the recognition reads, are found at the split; a later one
+// is found again when asked for, so that a line of a million "/" costs no
+// more memory than its own bytes. Slots past last_part are always empty.
+constexpr int kFoundParts = 11;
+std::string split_key;
+std::array<std::string_view, kFoundParts> key_parts;
 int last_part = -1;
+std::size_t last_start = 0;  // where the last segment begins in split_key
 
 void ClearKeyParts() {
-  for (int i = 0; i <= last_part; ++i) key_parts[static_cast<std::size_t>(i)].clear();
+  split_key.clear();
+  key_parts.fill({});
   last_part = -1;
-}
-
-void AddKeyPart(std::string_view segment) {
-  ++last_part;
-  if (static_cast<std::size_t>(last_part) >= key_parts.size()) key_parts.resize(key_parts.size() * 2);
-  key_parts[static_cast<std::size_t>(last_part)] = segment;
+  last_start = 0;
 }
 
 constexpr std::string_view kLevel1 = "ChannelSxxx/epg/epg_data_sources/mmc/";
@@ -142,28 +146,35 @@ std::string_view SplitPropertyLine(std::string_view line) {
   ClearKeyParts();
   std::size_t start = 0;
   for (std::size_t slash = line.find('/'); slash != std::string_view::npos; slash = line.find('/', start)) {
-    AddKeyPart(line.substr(start, slash + 1 - start));
+    ++last_part;
     start = slash + 1;
   }
   const std::string_view rest = line.substr(start);
   const std::size_t equals = rest.find('=');
-  std::string_view last;
-  std::string_view value;
-  if (equals == std::string_view::npos) {
-    value = rest;
-  } else {
-    last = rest.substr(0, equals);
-    value = rest.substr(equals + 1);
+  split_key.assign(line.substr(0, equals == std::string_view::npos ? start : start + equals));
+  const std::string_view key = split_key;
+  std::size_t from = 0;
+  for (int i = 0; i <= last_part && i < kFoundParts; ++i) {
+    const std::size_t slash = key.find('/', from);
+    key_parts[static_cast<std::size_t>(i)] = key.substr(from, slash + 1 - from);
+    from = slash + 1;
   }
-  AddKeyPart(last);
-  return value;
+  ++last_part;
+  last_start = start;
+  if (last_part < kFoundParts) key_parts[static_cast<std::size_t>(last_part)] = key.substr(start);
+  return equals == std::string_view::npos ? rest : rest.substr(equals + 1);
 }
 
 int LastPart() { return last_part; }
 
 std::string_view KeyPart(int slot) {
   if (slot < 0 || slot > last_part) return {};
-  return key_parts[static_cast<std::size_t>(slot)];
+  if (slot < kFoundParts) return key_parts[static_cast<std::size_t>(slot)];
+  const std::string_view key = split_key;
+  if (slot == last_part) return key.substr(last_start);
+  std::size_t from = 0;
+  for (int i = 0; i < slot; ++i) from = key.find('/', from) + 1;
+  return key.substr(from, key.find('/', from) + 1 - from);
 }
 
 bool LoadSageProperties(const std::string& name) {

@@ -136,10 +136,10 @@ std::vector<SageScanData> ReadSageScan(std::string_view data) {
 
 PropertySplit SplitProperty(std::string_view line) {
   PropertySplit split;
-  std::string rest(line);
+  std::string_view rest = line;
   for (std::int64_t p = Pos("/", rest); p != 0; p = Pos("/", rest)) {
-    split.parts.push_back(Copy(rest, 1, p));
-    rest = Copy(rest, p + 1, static_cast<std::int64_t>(rest.size()));
+    split.parts.emplace_back(rest.substr(0, static_cast<std::size_t>(p)));
+    rest.remove_prefix(static_cast<std::size_t>(p));
   }
   const std::int64_t e = Pos("=", rest);
   if (e == 0) {
@@ -147,7 +147,7 @@ PropertySplit SplitProperty(std::string_view line) {
     split.value = rest;
   } else {
     split.parts.push_back(Copy(rest, 1, e - 1));
-    split.value = Copy(rest, e + 1, static_cast<std::int64_t>(rest.size()));
+    split.value = rest.substr(static_cast<std::size_t>(e));
   }
   return split;
 }

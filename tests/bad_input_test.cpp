@@ -1,0 +1,902 @@
+// Bad input through the four readers and through chanxref-cli: empty files,
+// binary garbage, NUL and 0x80-0xFF bytes in every field, huge lines and
+// huge line counts, files that vanish around the open, special files at the
+// default names, link loops, non-UTF-8 names and folders named like files.
+//
+// Every case must give the defined result or a clear error, within a time
+// limit and, outside the sanitizer builds, within a memory bound. Readers run
+// in a forked child (a hang cannot stop the suite, and the child's own peak
+// memory is measured); the CLI runs under /usr/bin/time, which reports the
+// program's peak memory alone. Defined results come from the plain models of
+// the readers and views that the fuzz targets use.
+//
+// The sanitizer build shrinks the long-line case from 200 MB to 20 MB and
+// checks no memory bound: shadow memory and the quarantine dwarf the
+// program's own use there.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/readers.h"
+#include "core/slots.h"
+#include "core/state.h"
+#include "core/text_pane.h"
+#include "core/views.h"
+#include "fuzz/reference.h"
+
+namespace chanxref {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+#ifdef CHANXREF_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr std::uint64_t kMiB = 1 << 20;
+constexpr std::uint64_t kLongLineBytes = (kSanitized ? 20 : 200) * kMiB;
+constexpr int kTimeoutSeconds = kSanitized ? 120 : 30;
+// "A few times the file size": peak memory above the idle program at most
+// three times the bytes read and printed.
+constexpr std::uint64_t kMemoryFactor = 3;
+constexpr std::uint64_t kMemorySlackKb = 8 * 1024;
+
+// ---------------------------------------------------------------------------
+// Fixture folders.
+
+// Memory-backed when there is such a folder: the largest inputs are written
+// and read again several times.
+fs::path TempBase() {
+  if (const char* dir = std::getenv("TMPDIR"); dir != nullptr && *dir != '\0') return dir;
+  return ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (TempBase() / "chanxref-bad-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// `bytes` repeated to exactly `size` bytes, written a block at a time so that
+// the test itself never holds the whole file.
+void WriteRepeated(const fs::path& path, const std::string& unit, std::uint64_t size) {
+  std::string block;
+  while (block.size() < kMiB) block += unit;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (std::uint64_t left = size; left > 0;) {
+    const std::uint64_t n = left < block.size() ? left : block.size();
+    out.write(block.data(), static_cast<std::streamsize>(n));
+    left -= n;
+  }
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string Repeat(const std::string& unit, std::size_t times) {
+  std::string out;
+  out.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+// Deterministic bytes (no byte 26 unless `with_ctrl_z`), with the readers'
+// markers dropped in at random places so that records come out of it.
+std::string Garbage(std::size_t size, std::uint32_t seed, bool with_markers, bool with_ctrl_z) {
+  static const char* const kMarkers[] = {"stnNum=", "&channel=", "\"", "zc-st-c", "</", "<Program>", "</Program>",
+                                         "<GuideName>", "<PhysicalChannel>", "<ProgramNumber>", "CH:", " major:",
+                                         " minor:", " prog:", " phy:", " frq:", " mod", "epg/channel_lineups/",
+                                         "epg_data_sources/", "/provider_id=", "mmc/encoders/", ",", ";", "\r\n", "\r", "\n"};
+  std::string out;
+  out.reserve(size);
+  std::uint32_t state = seed;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  while (out.size() < size) {
+    const std::uint32_t r = next();
+    if (with_markers && r % 16 == 0) {
+      out += kMarkers[next() % (sizeof kMarkers / sizeof kMarkers[0])];
+      continue;
+    }
+    auto byte = static_cast<char>(next() & 0xFF);
+    if (byte == 26 && !with_ctrl_z) byte = 27;
+    out.push_back(byte);
+  }
+  out.resize(size);
+  return out;
+}
+
+void MakeFifo(const fs::path& path) {
+  if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+void MakeSocket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  if (!bound) throw std::runtime_error("bind failed for " + path.string());
+}
+
+// ---------------------------------------------------------------------------
+// The loaded state, as text: what a reader gave, or what the plain model of
+// that reader gives for the same bytes.
+
+std::string StateDump(int tag) {
+  std::string out;
+  auto list = [&out](const auto& records, int count) {
+    out += "count " + std::to_string(count) + ", slots " + std::to_string(records.size()) + "\n";
+    for (const auto& record : records) out += Dump(record) + "\n";
+  };
+  switch (tag) {
+    case kZap2ItSlot: list(Zap2ItList, Zap2ItCount); break;
+    case kSiliconDustSlot: list(SiliconDustList, SiliconDustCount); break;
+    case kSageScanSlot: list(SageScanList, SageScanCount); break;
+    default:
+      for (int i = 0; i < ProviderList.Count(); ++i) {
+        out += "provider " + ProviderList.Entry(i) + "|" + TableEntry(Lineups, i) + "|" +
+               TableEntry(LineupOverrides, i) + "|" + TableEntry(PhysicalOverrides, i) + "\n";
+      }
+      for (int i = 0; i < DataSourceList.Count(); ++i) {
+        out += "source " + DataSourceList.Entry(i) + "|" + TableEntry(AppliedServiceLevels, i) + "|" +
+               TableEntry(EpgNames, i) + "|" + TableEntry(DsProviderIds, i) + "|" +
+               TableEntry(UnavailableStations, i) + "\n";
+      }
+      for (int n = 1; n <= DeviceCount; ++n) out += "device " + Dump(Device(n)) + "\n";
+      break;
+  }
+  return out;
+}
+
+std::string ModelDump(int tag, std::string_view bytes) {
+  std::string out;
+  auto list = [&out](auto records) {
+    out += "count " + std::to_string(records.size()) + ", slots " + std::to_string(records.size() + 1) + "\n";
+    out += Dump(typename decltype(records)::value_type{}) + "\n";
+    for (const auto& record : records) out += Dump(record) + "\n";
+  };
+  switch (tag) {
+    case kZap2ItSlot: list(ref::ReadZap2It(bytes)); break;
+    case kSiliconDustSlot: list(ref::ReadSiliconDust(bytes)); break;
+    case kSageScanSlot: list(ref::ReadSageScan(bytes)); break;
+    default: {
+      const ref::Properties p = ref::ReadProperties(bytes);
+      for (std::size_t i = 0; i < p.providers.size(); ++i) {
+        out += "provider " + p.providers[i] + "|" + p.lineups[i] + "|" + p.overrides[i] + "|" + p.physical[i] + "\n";
+      }
+      for (std::size_t i = 0; i < p.sources.size(); ++i) {
+        out += "source " + p.sources[i] + "|" + p.service_levels[i] + "|" + p.epg_names[i] + "|" +
+               p.source_providers[i] + "|" + p.unavailable[i] + "\n";
+      }
+      for (const CaptureDevice& d : p.devices) out += "device " + Dump(d) + "\n";
+      break;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Running a reader in a forked child, and the CLI under /usr/bin/time.
+
+std::uint64_t PeakKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::uint64_t>(usage.ru_maxrss);
+}
+
+struct ReaderRun {
+  bool timed_out = false;
+  std::string result;            // "true\n" + the state, "false\n" or "error: " + text
+  std::uint64_t grown_kb = 0;    // the child's peak memory above its start
+};
+
+// Kills `pid` when it has not ended by `deadline`; returns whether it had to.
+bool WaitOrKill(pid_t pid, std::chrono::steady_clock::time_point deadline, int& status) {
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return false;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+ReaderRun LoadInChild(int tag, const std::string& name) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::setpgid(0, 0);
+    ResetState();
+    const std::uint64_t before = PeakKb();
+    std::string out;
+    try {
+      out = LoadSlot(tag, name) ? "true\n" : "false\n";
+    } catch (const Error& error) {
+      out = "error: " + error.Text();
+    } catch (const std::exception& error) {
+      out = "unexpected exception: "s + error.what();
+    }
+    const std::uint64_t grown = PeakKb() - before;
+    if (out == "true\n") out += StateDump(tag);
+    out = std::to_string(grown) + "\n" + out;
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  ReaderRun run;
+  std::string raw;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  char buffer[65536];
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+      run.timed_out = true;
+      break;
+    }
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    raw.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  run.timed_out = WaitOrKill(pid, run.timed_out ? std::chrono::steady_clock::now() : deadline, status) || run.timed_out;
+  const std::size_t line = raw.find('\n');
+  if (line != std::string::npos) {
+    run.grown_kb = std::stoull(raw.substr(0, line));
+    run.result = raw.substr(line + 1);
+  }
+  return run;
+}
+
+struct CliRun {
+  bool timed_out = false;
+  int status = -1;  // the exit status, or 128 + the signal
+  std::string out;
+  std::string err;
+  std::uint64_t peak_kb = 0;
+};
+
+CliRun RunCliIn(const fs::path& dir, const std::vector<std::string>& args) {
+  TempDir io;
+  const fs::path out = io.Path() / "out", err = io.Path() / "err", peak = io.Path() / "peak";
+  std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", peak.string(), CHANXREF_CLI_PATH};
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : command) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) ::_exit(125);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(126);
+  }
+  CliRun run;
+  int status = 0;
+  run.timed_out =
+      WaitOrKill(pid, std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds), status);
+  // /usr/bin/time passes the program's exit status on, and 128 + a signal.
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  const std::string measured = ReadFile(peak);
+  // The report ends with the peak; a program killed by a signal gets a line
+  // about that before it.
+  const std::size_t last = measured.find_last_not_of("\n");
+  if (last != std::string::npos) {
+    const std::size_t start = measured.find_last_of('\n', last);
+    run.peak_kb = std::stoull(measured.substr(start == std::string::npos ? 0 : start + 1));
+  }
+  return run;
+}
+
+// ---------------------------------------------------------------------------
+// What chanxref-cli prints for a folder, by the plain models of the views:
+// the four default files loaded in start-up order, the first provider, the
+// sort on column 0; the panels (a format of the CLI's own) by core itself.
+
+struct Expected {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) {
+  ResetState();
+  Expected e;
+  for (int tag = 0; tag < 4; ++tag) {
+    const std::string name = tag == kSageScanSlot ? FirstFrqEntry(dir.string()) : DefaultFileName(tag);
+    if (name.empty()) continue;
+    try {
+      LoadSlot(tag, (dir / name).string());
+    } catch (const Error& error) {
+      return Expected{1, "", "chanxref-cli: " + ErrorBoxText(error) + "\n"};
+    }
+  }
+  const int provider = ProviderList.Count() > 0 ? 0 : -1;
+  const char* const notices[] = {"You must first identify a valid Zap2It text file.",
+                                 "You must first identify the SiliconDust text file.",
+                                 "You must first identify the first three files."};
+  auto print = [&e](const std::optional<std::vector<std::string>>& lines, const char* notice) {
+    if (!lines) {
+      e.err += std::string(notice) + "\n";
+      e.status = 3;
+      return;
+    }
+    for (const std::string& line : *lines) e.out += line + "\n";
+  };
+  for (const std::string& view : views) {
+    if (view == "zap2it") print(ref::Zap2ItView(), notices[0]);
+    if (view == "silicondust") print(ref::HdhrView(SiliconDustList), notices[1]);
+    if (view == "remap") {
+      std::vector<SiliconDustData> renamed = SiliconDustList;
+      print(ref::RemapView(renamed), notices[2]);
+      if (Zap2ItLoaded && SiliconDustLoaded && SageScanLoaded) SiliconDustList = renamed;
+    }
+    if (view == "lineup") {
+      const std::string id = provider >= 0 ? ProviderList.Entry(provider) : "";
+      const ref::LineupResult lineup = ref::LineupView(provider, id, DataSourceList.Count(), 0);
+      print(lineup.lines, "");
+      if (lineup.error) {
+        e.err += "chanxref-cli: " + *lineup.error + ".\n";
+        e.status = 1;
+        break;
+      }
+    }
+    if (view == "devices" || view == "datasources") {
+      LinesPane pane;
+      view == "devices" ? ShowDevices(pane) : ShowDataSources(pane);
+      e.out += pane.Text();
+    }
+  }
+  ResetState();
+  return e;
+}
+
+// ---------------------------------------------------------------------------
+// The cases.
+
+const std::string kAllViews[] = {"zap2it", "silicondust", "remap", "devices", "datasources", "lineup"};
+
+// One field value per field of every file, each with NUL and high bytes;
+// names that fold together in Windows-1252 (0xC9 and 0xE9) share an entry.
+const std::string kZap2ItHigh = "<a href=\"ZCSGrid.do?stnNum=\0\xff\x31&channel=\x80\0\xe9\">\r\n"
+                                "<span class=\"zc-st-c\">K\0\xc9\xff</span>\r\n"
+                                "stnNum=\xfe\0&channel=\0\0\"\r\nzc-st-c\">\x80\0</\r\n"s;
+const std::string kSiliconDustHigh =
+    "<Program>\r\n<Modulation>\0\x80</Modulation>\r\n<Frequency>\xff\0</Frequency>\r\n"
+    "<PhysicalChannel>\xfe\0</PhysicalChannel>\r\n<ProgramNumber>\0\x9f</ProgramNumber>\r\n"
+    "<GuideNumber>\x90\0</GuideNumber>\r\n<GuideName>K\0\xc9\xff</GuideName>\r\n<Resolution>\xa0\0</Resolution>\r\n"
+    "<Aspect>16:9</Aspect>\r\n</Program>\r\n<Program>\r\n<GuideName\0>\xff</GuideName>\r\n<Aspect>\0\xe0</Aspect>\r\n"
+    "</Program>\r\n"s;
+const std::string kFrqHigh = "CH:\0 major:\x80\0 minor:\xff prog:\0\x9f phy:\xfe\0 frq:\0\0\x80 mod:\xff\r\n"
+                             "C\0H: major:1\r\nCH:\xff\xfe\r\n"s;
+const std::string kPropertiesHigh = "epg/channel_lineups/P\0\xff=1\0,\x80;2,5;\r\n"
+                                    "epg_data_sources/S\xc9\0/provider_id=P\0\xff\r\n"
+                                    "epg_data_sources/s\xe9\0/unavailable_stations=1\0,\r\n"
+                                    "mmc/encoders/E\0/1/0/provider_id=\xff\0\r\n"
+                                    "mmc/encoders/E\0/1/0/tuning_mode=\0\r\n"
+                                    "mmc/encoders/E\0/video_capture_device_name=\x80\0\r\n"s;
+
+void WriteHighBytes(const fs::path& dir) {
+  WriteFile(dir / "Zap2It.txt", kZap2ItHigh);
+  WriteFile(dir / "SiliconDust.txt", kSiliconDustHigh);
+  WriteFile(dir / "scan.frq", kFrqHigh);
+  WriteFile(dir / "Sage.properties", kPropertiesHigh);
+}
+
+// A million lines of each kind: every station line reads the next four as
+// its look-ahead, and every "<Program>" line the next eight as its body.
+const std::string kStationLine = "<a href=\"ZCSGrid.do?stnNum=10098&channel=2.1\">\r\n";
+const std::string kProgramLine = "<Program>\r\n";
+const std::string kSlashLine = "epg/channel_lineups/" + Repeat("/", 1000000) + "=v\r\n";
+
+// The long line: the readers' markers repeated with no line end anywhere.
+// Written once for every case that reads it.
+const std::string kLongLineUnit = "stnNum=1&channel=22\"<Program>CH:/";
+
+const fs::path& LongLineFile() {
+  static const TempDir dir;
+  static const fs::path file = [] {
+    const fs::path path = dir.Path() / "long-line";
+    WriteRepeated(path, kLongLineUnit, kLongLineBytes);
+    return path;
+  }();
+  return file;
+}
+
+std::function<std::string(const fs::path&)> LongLineAt(const char* name) {
+  return [name](const fs::path& dir) {
+    fs::create_hard_link(LongLineFile(), dir / name);
+    return (dir / name).string();
+  };
+}
+
+struct ReaderCase {
+  std::string name;
+  int tag;
+  // Builds the input in `dir` and returns the name to load.
+  std::function<std::string(const fs::path& dir)> build;
+  // The expected result for that name: "false\n", "error: " + text, or
+  // "true\n" + the state.
+  std::function<std::string(const std::string& name)> expected;
+  std::uint64_t bytes = 0;  // the input's size, for the memory bound
+};
+
+std::string Missing(const std::string&) { return "false\n"; }
+std::function<std::string(const std::string&)> Fails(std::string text) {
+  return [text](const std::string&) { return "error: " + text; };
+}
+std::function<std::string(const std::string&)> ByModel(int tag) {
+  return [tag](const std::string& name) { return "true\n" + ModelDump(tag, ReadFile(name)); };
+}
+
+std::function<std::string(const fs::path&)> File(const char* name, std::string bytes) {
+  return [name, bytes](const fs::path& dir) {
+    WriteFile(dir / name, bytes);
+    return (dir / name).string();
+  };
+}
+
+std::vector<ReaderCase> ReaderCases() {
+  std::vector<ReaderCase> cases;
+  const char* const names[] = {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"};
+  const std::string high[] = {kZap2ItHigh, kSiliconDustHigh, kFrqHigh, kPropertiesHigh};
+  const char* const kinds[] = {"Zap2It", "SiliconDust", "SageScan", "Properties"};
+  for (int tag = 0; tag < 4; ++tag) {
+    const std::string kind = kinds[tag];
+    auto add = [&cases, tag](std::string name, auto build, auto expected, std::uint64_t bytes = 0) {
+      cases.push_back(ReaderCase{std::move(name), tag, build, expected, bytes});
+    };
+    add(kind + "_EmptyFile", File(names[tag], ""), ByModel(tag));
+    add(kind + "_Garbage", File(names[tag], Garbage(1 << 20, 7 + tag, false, false)), ByModel(tag), 1 << 20);
+    add(kind + "_GarbageWithMarkers", File(names[tag], Garbage(1 << 20, 11 + tag, true, false)), ByModel(tag), 1 << 20);
+    add(kind + "_GarbageWithCtrlZ", File(names[tag], Garbage(1 << 20, 13 + tag, true, true)), ByModel(tag), 1 << 20);
+    add(kind + "_NulAndHighBytesInEveryField", File(names[tag], high[tag]), ByModel(tag));
+    add(kind + "_Fifo", [tag, names](const fs::path& dir) { MakeFifo(dir / names[tag]); return (dir / names[tag]).string(); },
+        Fails("Not a regular file"));
+    add(kind + "_Socket", [tag, names](const fs::path& dir) { MakeSocket(dir / names[tag]); return (dir / names[tag]).string(); },
+        Fails(std::strerror(ENXIO)));
+    add(kind + "_DevNullLink", [tag, names](const fs::path& dir) {
+      fs::create_symlink("/dev/null", dir / names[tag]);
+      return (dir / names[tag]).string();
+    }, Fails("Not a regular file"));
+    add(kind + "_DevZeroLink", [tag, names](const fs::path& dir) {
+      fs::create_symlink("/dev/zero", dir / names[tag]);
+      return (dir / names[tag]).string();
+    }, Fails("Not a regular file"));
+    add(kind + "_SymlinkLoop", [tag, names](const fs::path& dir) {
+      fs::create_symlink("other", dir / names[tag]);
+      fs::create_symlink(names[tag], dir / "other");
+      return (dir / names[tag]).string();
+    }, Fails(std::strerror(ELOOP)));
+    add(kind + "_FolderOfThatName", [tag, names](const fs::path& dir) {
+      fs::create_directory(dir / names[tag]);
+      return (dir / names[tag]).string();
+    }, Missing);
+    add(kind + "_NonUtf8Name", File("\xe9t\xe9-\xff\xfe.txt", high[tag]), ByModel(tag));
+    add(kind + "_MissingNonUtf8Name", [](const fs::path& dir) { return (dir / "\x80\xff-missing").string(); },
+        Missing);
+  }
+  cases.push_back(ReaderCase{"Zap2It_LongLineWithoutLineEnd",
+                             kZap2ItSlot,
+                             LongLineAt("Zap2It.txt"),
+                             [](const std::string&) { return "true\ncount 1, slots 2\n   -|   -|   -\n1|22|   -\n"s; },
+                             kLongLineBytes});
+  cases.push_back(ReaderCase{"SiliconDust_LongLineWithoutLineEnd",
+                             kSiliconDustSlot,
+                             LongLineAt("SiliconDust.txt"),
+                             [](const std::string&) {
+                               return "true\ncount 1, slots 2\n" + Repeat("   -|", 6) + "   -\n" + Repeat("   -|", 6) +
+                                      "   -\n";
+                             },
+                             kLongLineBytes});
+  cases.push_back(ReaderCase{"SageScan_LongLineWithoutLineEnd",
+                             kSageScanSlot,
+                             LongLineAt("scan.frq"),
+                             [](const std::string&) { return "true\ncount 0, slots 1\n   -|   -|   -\n"s; },
+                             kLongLineBytes});
+  cases.push_back(ReaderCase{"Properties_LongLineWithoutLineEnd",
+                             kSagePropertiesSlot,
+                             LongLineAt("Sage.properties"),
+                             [](const std::string&) { return "true\n"s; },
+                             kLongLineBytes});
+  cases.push_back(ReaderCase{"Properties_MillionSlashes", kSagePropertiesSlot, File("Sage.properties", kSlashLine),
+                             [](const std::string&) { return "true\nprovider /|v||\n"s; }, kSlashLine.size()});
+  cases.push_back(ReaderCase{"Zap2It_MillionStationLines", kZap2ItSlot,
+                             [](const fs::path& dir) {
+                               WriteFile(dir / "Zap2It.txt", Repeat(kStationLine, 1000000));
+                               return (dir / "Zap2It.txt").string();
+                             },
+                             ByModel(kZap2ItSlot), kStationLine.size() * 1000000});
+  cases.push_back(ReaderCase{"SiliconDust_MillionProgramLines", kSiliconDustSlot,
+                             [](const fs::path& dir) {
+                               WriteFile(dir / "SiliconDust.txt", Repeat(kProgramLine, 1000000));
+                               return (dir / "SiliconDust.txt").string();
+                             },
+                             ByModel(kSiliconDustSlot), kProgramLine.size() * 1000000});
+  return cases;
+}
+
+class BadInputReaderTest : public ::testing::TestWithParam<ReaderCase> {
+ protected:
+  void SetUp() override { ResetState(); }
+};
+
+TEST_P(BadInputReaderTest, GivesTheDefinedResultOrAClearError) {
+  const ReaderCase& c = GetParam();
+  TempDir dir;
+  const std::string name = c.build(dir.Path());
+  const auto start = std::chrono::steady_clock::now();
+  const ReaderRun run = LoadInChild(c.tag, name);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  RecordProperty("peak_growth_kb", std::to_string(run.grown_kb));
+  RecordProperty("milliseconds", std::to_string(took.count()));
+  ASSERT_FALSE(run.timed_out) << "the reader hung";
+  const std::string expected = c.expected(name);
+  EXPECT_EQ(run.result.size(), expected.size());
+  EXPECT_TRUE(run.result == expected) << "got: " << run.result.substr(0, 300) << "\nexpected: " << expected.substr(0, 300);
+  if (!kSanitized) {
+    EXPECT_LE(run.grown_kb, kMemoryFactor * c.bytes / 1024 + kMemorySlackKb) << "for " << c.bytes << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputReaderTest, ::testing::ValuesIn(ReaderCases()),
+                         [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// The same inputs at the default names, through the built program.
+
+struct CliCase {
+  std::string name;
+  // Builds the folder; returns the bytes of input in it.
+  std::function<std::uint64_t(const fs::path& dir)> build;
+  std::vector<std::string> views;
+  // Set for the errors; the other cases are compared with the model.
+  std::optional<Expected> expected;
+};
+
+std::uint64_t AllFour(const fs::path& dir, const std::string& bytes) {
+  WriteFile(dir / "Zap2It.txt", bytes);
+  WriteFile(dir / "SiliconDust.txt", bytes);
+  WriteFile(dir / "scan.frq", bytes);
+  WriteFile(dir / "Sage.properties", bytes);
+  return 4 * bytes.size();
+}
+
+Expected Failure(const std::string& text) { return Expected{1, "", "chanxref-cli: " + text + ".\n"}; }
+
+std::vector<CliCase> CliCases() {
+  const std::vector<std::string> all(std::begin(kAllViews), std::end(kAllViews));
+  std::vector<CliCase> cases = {
+      {"EmptyFiles", [](const fs::path& dir) { return AllFour(dir, ""); }, all, std::nullopt},
+      {"Garbage", [](const fs::path& dir) { return AllFour(dir, Garbage(1 << 20, 3, false, false)); }, all,
+       std::nullopt},
+      {"GarbageWithMarkers", [](const fs::path& dir) { return AllFour(dir, Garbage(1 << 20, 5, true, false)); }, all,
+       std::nullopt},
+      {"NulAndHighBytesInEveryField",
+       [](const fs::path& dir) {
+         WriteHighBytes(dir);
+         return std::uint64_t{4096};
+       },
+       all, std::nullopt},
+      {"LongLineWithoutLineEnd",
+       [](const fs::path& dir) {
+         for (const char* name : {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"}) {
+           LongLineAt(name)(dir);
+         }
+         return kLongLineBytes;
+       },
+       all,
+       // One station (1, channel 22, no name); one program, all placeholders,
+       // whose name joins that station's placeholder name; no scan channel.
+       Expected{0,
+                "Sta Name Channel StnNum\n-------- ------- ------\n   -          22      1\n"
+                "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum\n"
+                "------ ---------- --------- ------ -------- ---------- ------ ------- ------\n"
+                "     -    -               -      -        -          -      -      22      1\n"
+                "            Remap to:             Sage Scan   HD-HR\n"
+                " Channel   Number   Name   StnNum Frequency Frequency\n"
+                "---------- ------ -------- ------ --------- ---------\n"
+                "Device Name & No | Provider ID | Tuning Mode | Tuning Plugin | Encoder Merit\n"
+                "1:  # |  |  |  | \n"
+                "Data Source | Service Level | EPG Name | Provider ID\n"
+                "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
+                "--------- ------- -------- ------------ ----- -------- -------\n",
+                ""}},
+      {"MillionSlashes",
+       [](const fs::path& dir) {
+         WriteFile(dir / "Sage.properties", kSlashLine);
+         return std::uint64_t{kSlashLine.size()};
+       },
+       {"devices", "datasources", "lineup"}, std::nullopt},
+      {"MillionStationLines",
+       [](const fs::path& dir) {
+         WriteFile(dir / "Zap2It.txt", Repeat(kStationLine, 1000000));
+         return std::uint64_t{kStationLine.size() * 1000000};
+       },
+       {"zap2it"}, std::nullopt},
+      {"MillionProgramLines",
+       [](const fs::path& dir) {
+         WriteFile(dir / "SiliconDust.txt", Repeat(kProgramLine, 1000000));
+         return std::uint64_t{kProgramLine.size() * 1000000};
+       },
+       {"silicondust"}, std::nullopt},
+      {"FoldersNamedLikeTheFiles",
+       [](const fs::path& dir) {
+         for (const char* name : {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"}) {
+           fs::create_directory(dir / name);
+         }
+         return std::uint64_t{0};
+       },
+       all, std::nullopt},
+      {"SymlinkLoop",
+       [](const fs::path& dir) {
+         fs::create_symlink("loop", dir / "Zap2It.txt");
+         fs::create_symlink("Zap2It.txt", dir / "loop");
+         return std::uint64_t{0};
+       },
+       all, Failure(std::strerror(ELOOP))},
+  };
+  const char* const names[] = {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"};
+  const char* const kinds[] = {"Zap2It", "SiliconDust", "Frq", "Properties"};
+  for (int tag = 0; tag < 4; ++tag) {
+    const std::string name = names[tag];
+    const std::string kind = kinds[tag];
+    cases.push_back({kind + "Fifo", [name](const fs::path& dir) {
+                       MakeFifo(dir / name);
+                       return std::uint64_t{0};
+                     }, all, Failure("Not a regular file")});
+    cases.push_back({kind + "Socket", [name](const fs::path& dir) {
+                       MakeSocket(dir / name);
+                       return std::uint64_t{0};
+                     }, all, Failure(std::strerror(ENXIO))});
+    cases.push_back({kind + "DevNullLink", [name](const fs::path& dir) {
+                       fs::create_symlink("/dev/null", dir / name);
+                       return std::uint64_t{0};
+                     }, all, Failure("Not a regular file")});
+    cases.push_back({kind + "DevZeroLink", [name](const fs::path& dir) {
+                       fs::create_symlink("/dev/zero", dir / name);
+                       return std::uint64_t{0};
+                     }, all, Failure("Not a regular file")});
+  }
+  return cases;
+}
+
+// The idle program's peak memory: the views on an empty folder.
+std::uint64_t IdlePeakKb() {
+  static const std::uint64_t peak = [] {
+    TempDir dir;
+    return RunCliIn(dir.Path(), std::vector<std::string>(std::begin(kAllViews), std::end(kAllViews))).peak_kb;
+  }();
+  return peak;
+}
+
+class BadInputCliTest : public ::testing::TestWithParam<CliCase> {
+ protected:
+  void SetUp() override { ResetState(); }
+  void TearDown() override { ResetState(); }
+};
+
+TEST_P(BadInputCliTest, GivesTheDefinedResultOrAClearError) {
+  const CliCase& c = GetParam();
+  TempDir dir;
+  const std::uint64_t bytes = c.build(dir.Path());
+  const CliRun run = RunCliIn(dir.Path(), c.views);
+  RecordProperty("peak_kb", std::to_string(run.peak_kb));
+  ASSERT_FALSE(run.timed_out) << "chanxref-cli hung";
+  const Expected expected = c.expected ? *c.expected : ModelOfCli(dir.Path(), c.views);
+  EXPECT_EQ(run.status, expected.status);
+  EXPECT_EQ(run.err, expected.err);
+  EXPECT_EQ(run.out.size(), expected.out.size());
+  EXPECT_TRUE(run.out == expected.out) << "got: " << run.out.substr(0, 400) << "\nexpected: " << expected.out.substr(0, 400);
+  if (!kSanitized) {
+    EXPECT_GT(run.peak_kb, 0u);
+    const std::uint64_t moved = bytes + run.out.size();
+    EXPECT_LE(run.peak_kb, IdlePeakKb() + kMemoryFactor * moved / 1024 + kMemorySlackKb)
+        << "for " << bytes << " bytes read and " << run.out.size() << " printed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputCliTest, ::testing::ValuesIn(CliCases()),
+                         [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+
+// The CLI's text for the NUL bytes in a sort key: the whole key, NULs
+// included, in the conversion error; nothing cut at the first NUL.
+TEST(BadInputCliText, ConversionErrorKeepsNulBytes) {
+  TempDir dir;
+  WriteHighBytes(dir.Path());
+  const CliRun run = RunCliIn(dir.Path(), {"lineup"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "chanxref-cli: '1\0' is not a valid integer value.\n"s);
+  EXPECT_EQ(run.out,
+            "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
+            "--------- ------- -------- ------------ ----- -------- -------\n");
+}
+
+// ---------------------------------------------------------------------------
+// A file deleted or replaced between the existence test and the open: a
+// second thread keeps deleting the file and renaming one of two versions
+// over it while the reader loads it again and again. Each load must be one
+// of: missing (false), either version whole, or the open's "No such file or
+// directory"; the list is never left half-built.
+
+TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
+  ResetState();
+  TempDir dir;
+  const fs::path name = dir.Path() / "Zap2It.txt";
+  const std::string versions[] = {
+      "stnNum=1&channel=2.1\"\r\nzc-st-c\">A</\r\n",
+      "stnNum=7&channel=9\"\r\nzc-st-c\">B</\r\nstnNum=8&channel=10\"\r\nzc-st-c\">C</\r\n"};
+  const std::string models[] = {ModelDump(kZap2ItSlot, versions[0]), ModelDump(kZap2ItSlot, versions[1])};
+  std::atomic<bool> stop{false};
+  std::thread churn([&] {
+    for (unsigned i = 0; !stop; ++i) {
+      if (i % 3 == 0) {
+        ::unlink(name.c_str());
+      } else {
+        const fs::path next = dir.Path() / ("next" + std::to_string(i % 3));
+        WriteFile(next, versions[i % 3 - 1]);
+        ::rename(next.c_str(), name.c_str());
+      }
+    }
+  });
+  int missing = 0, loaded[2] = {0, 0}, vanished = 0;
+  std::string unexpected;
+  for (int i = 0; i < 3000 && unexpected.empty(); ++i) {
+    try {
+      if (!LoadZap2It(name.string())) {
+        ++missing;
+        continue;
+      }
+      const std::string state = StateDump(kZap2ItSlot);
+      if (state == models[0] || state == models[1]) {
+        ++loaded[state == models[0] ? 0 : 1];
+      } else {
+        unexpected = "records: " + state;
+      }
+    } catch (const IoError& error) {
+      if (error.Text() == std::strerror(ENOENT)) {
+        ++vanished;
+      } else {
+        unexpected = "error: " + error.Text();
+      }
+    }
+  }
+  stop = true;
+  churn.join();
+  EXPECT_EQ(unexpected, "");
+  RecordProperty("outcomes", "missing " + std::to_string(missing) + ", first " + std::to_string(loaded[0]) +
+                                 ", second " + std::to_string(loaded[1]) + ", vanished " + std::to_string(vanished));
+  EXPECT_GT(missing + loaded[0] + loaded[1] + vanished, 0);
+  ResetState();
+}
+
+// The same churn with chanxref-cli: each run prints the listing of one
+// version, refuses for want of the file, or fails with the open's error.
+TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
+  TempDir dir;
+  const fs::path name = dir.Path() / "Zap2It.txt";
+  const std::string versions[] = {"stnNum=1&channel=2.1\"\r\nzc-st-c\">A</\r\n",
+                                  "stnNum=7&channel=9\"\r\nzc-st-c\">B</\r\n"};
+  const std::string outputs[] = {"Sta Name Channel StnNum\n-------- ------- ------\nA            2.1      1\n",
+                                 "Sta Name Channel StnNum\n-------- ------- ------\nB              9      7\n"};
+  std::atomic<bool> stop{false};
+  std::thread churn([&] {
+    for (unsigned i = 0; !stop; ++i) {
+      if (i % 3 == 0) {
+        ::unlink(name.c_str());
+      } else {
+        const fs::path next = dir.Path() / ("next" + std::to_string(i % 3));
+        WriteFile(next, versions[i % 3 - 1]);
+        ::rename(next.c_str(), name.c_str());
+      }
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    const CliRun run = RunCliIn(dir.Path(), {"zap2it"});
+    EXPECT_FALSE(run.timed_out);
+    if (run.status == 0) {
+      EXPECT_TRUE(run.out == outputs[0] || run.out == outputs[1]) << run.out;
+      EXPECT_EQ(run.err, "");
+    } else if (run.status == 3) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "You must first identify a valid Zap2It text file.\n");
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "chanxref-cli: "s + std::strerror(ENOENT) + ".\n");
+    }
+  }
+  stop = true;
+  churn.join();
+}
+
+// A folder whose name is not UTF-8, holding the default files.
+TEST(BadInputCliText, NonUtf8FolderName) {
+  TempDir root;
+  const fs::path dir = root.Path() / "scans-\xe9t\xe9-\xff\xfe\x80";
+  fs::create_directory(dir);
+  WriteHighBytes(dir);
+  const std::vector<std::string> views = {"zap2it", "silicondust", "remap", "devices", "datasources"};
+  std::vector<std::string> args = {"--dir", dir.string()};
+  args.insert(args.end(), views.begin(), views.end());
+  const CliRun run = RunCliIn(root.Path(), args);
+  const Expected expected = ModelOfCli(dir, views);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out == expected.out) << run.out;
+  EXPECT_NE(run.out.find("K\0\xc9\xff    "s), std::string::npos);
+}
+
+}  // namespace
+}  // namespace chanxref
