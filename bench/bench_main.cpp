@@ -12,7 +12,8 @@
 //   chanxref-bench DATA_DIR [--tsv=PATH] [--label=LABEL] [benchmark flags]
 //
 // Medians of the repetitions go to the TSV file as "LABEL name field value"
-// lines (times in ms, sizes in bytes) for scripts/bench.sh to tabulate.
+// lines (wall and CPU times in ms, sizes in bytes) for scripts/bench.sh to
+// tabulate.
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +144,8 @@ std::vector<View> Views() {
 }
 
 std::map<std::string, double> medians;
+// Process CPU time: on a shared machine it counts only this program's work.
+std::map<std::string, double> cpu_medians;
 
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
@@ -153,6 +156,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
       if (median || single) {
         medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        cpu_medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -247,6 +251,9 @@ int main(int argc, char** argv) {
     for (const auto& [name, value] : medians) {
       const bool size = name.rfind("in/", 0) == 0 || name.rfind("out/", 0) == 0;
       out << label << '\t' << name << '\t' << (size ? "bytes" : "ms") << '\t' << std::fixed << value << '\n';
+    }
+    for (const auto& [name, value] : cpu_medians) {
+      out << label << '\t' << name << '\tcpu_ms\t' << std::fixed << value << '\n';
     }
   }
   return 0;

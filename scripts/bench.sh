@@ -114,21 +114,24 @@ awk -F '\t' '
   function out_of(k,  g) { g = k; sub(/^view\//, "", g); sub(/\[.*$/, "", g); return "out/" g }
   BEGIN { split("x1 x2 x4", sizes, " ") }
   END {
-    print "### In process (median ms; limit: plain line-splitting read of the file for readers, writing the output bytes to a file for views)"
+    print "### In process (medians of wall and process CPU time; limit: a plain line-splitting read of the same file for readers, writing the same output bytes to a file for views)"
     print ""
-    print "| Item | Size | Bytes | Time ms | Limit ms | Ratio | Growth |"
-    print "|---|---|---|---|---|---|---|"
+    print "| Item | Size | Bytes | Time ms | Limit ms | Ratio | Growth | CPU ms | CPU limit ms | CPU ratio | CPU growth |"
+    print "|---|---|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= n; i++) {
       k = names[i]
       if (k !~ /^(load|view)\//) continue
-      prev = ""
+      prev = ""; cprev = ""
       for (s = 1; s <= 3; s++) {
         l = sizes[s]; t = get(l, k, "ms"); if (t == "") continue
         lim = get(l, limit_of(k), "ms")
+        c = get(l, k, "cpu_ms"); clim = get(l, limit_of(k), "cpu_ms")
         bytes = (k ~ /^load/) ? "in " mb(get(l, in_of(k), "bytes")) " MB" : "out " mb(get(l, out_of(k), "bytes")) " MB"
         growth = (prev == "") ? "" : sprintf("%.2fx", t / prev)
-        printf "| %s | %s | %s | %.1f | %.1f | %.2f | %s |\n", k, l, bytes, t, lim, t / lim, growth
-        prev = t
+        cgrowth = (cprev == "") ? "" : sprintf("%.2fx", c / cprev)
+        printf "| %s | %s | %s | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s |\n", k, l, bytes, t, lim, t / lim, growth, \
+          c, clim, c / clim, cgrowth
+        prev = t; cprev = c
       }
     }
     print ""
