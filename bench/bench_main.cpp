@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
       out << label << '\t' << name << '\t' << (size ? "bytes" : "ms") << '\t' << std::fixed << value << '\n';
     }
     for (const auto& [name, value] : cpu_medians) {
-      out << label << '\t' << name << '\tcpu_ms\t' << std::fixed << value << '\n';
+      out << label << '\t' << name << "\tcpu_ms\t" << std::fixed << value << '\n';
     }
   }
   return 0;
