@@ -141,7 +141,8 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_EQ(window.DeviceUpDown->Position(), 1);
   QStringList sort_entries;
   for (int i = 0; i < window.SortComboBox->count(); ++i) sort_entries << window.SortComboBox->itemText(i);
-  EXPECT_EQ(sort_entries, QStringList({"StnNum", "Lineup", "Override", "Phy-Override", "Avail", "Sta Name", "Channel "}));
+  EXPECT_EQ(sort_entries,
+            QStringList({"StnNum", "Lineup", "Override", "Phy-Override", "Avail", "Sta Name", "Channel "}));
   EXPECT_EQ(window.SortComboBox->currentIndex(), 0);
   EXPECT_EQ(window.ProviderIds->currentIndex(), -1);
   EXPECT_EQ(window.DataSources->currentIndex(), -1);
@@ -383,7 +384,9 @@ TEST_F(WindowTest, ThePaneShowsEveryByteOfALineVisibly) {
 // line at a time.
 TEST_F(WindowTest, ALargeTableReachesThePaneAtOnce) {
   std::string page;
-  for (int i = 0; i < 100000; ++i) page += Zap2ItStation(std::to_string(10000 + i), std::to_string(i % 999), "STA" + std::to_string(i));
+  for (int i = 0; i < 100000; ++i) {
+    page += Zap2ItStation(std::to_string(10000 + i), std::to_string(i % 999), "STA" + std::to_string(i));
+  }
   Write("Zap2It.txt", page);
   TForm1& window = Open();
   int changes = 0;

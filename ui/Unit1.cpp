@@ -163,9 +163,10 @@ TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
   SortComboBox = Place(new DropDown(this), "SortComboBox", 248, 488, 73, 21);
   for (const std::string& entry : chanxref::SortEntries()) SortComboBox->Appended(entry);
 
-  QWidget* tab_order[] = {ShowZap2It, Memo1,  ShowHDHR,           ShowRemap, Zap2ItEdit,  Button1,
-                          SiliconDustEdit, Button2, SageScanEdit, Button3,   DeviceUpDown, SagePropertiesEdit,
-                          Button4, ProviderIds, DataSources, ShowLineup, SortComboBox};
+  QWidget* tab_order[] = {ShowZap2It,   Memo1,           ShowHDHR, ShowRemap,    Zap2ItEdit,
+                          Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
+                          DeviceUpDown, SagePropertiesEdit, Button4, ProviderIds, DataSources,
+                          ShowLineup,   SortComboBox};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
   ShowZap2It->setFocus();
 
