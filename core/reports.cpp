@@ -4,11 +4,11 @@
 
 #include "core/reports.h"
 
-#include <cstdint>
-#include <optional>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -6,7 +6,8 @@
 // They only read: no renaming pass, no change to any record, list, table or
 // flag, and no use of CurrentLine or of the lineup view's working state. Like
 // the views they write through a TextPane (a header, a dash line, one row
-// per finding, an empty line and a summary line of counts) and refuse with
+// per finding with its trailing blanks cut, an empty line and a summary line
+// of counts) and refuse with
 // a notice when an input they need is not loaded. Each returns the same rows
 // as raw values (std::nullopt when it refused), for the machine formats and
 // the clipboard. Every lookup is hashed: a report is linear in its inputs.
