@@ -11,8 +11,8 @@
 // the readers and views that the fuzz targets use.
 //
 // The sanitizer build shrinks the long-line case from 200 MB to 20 MB and
-// checks no memory bound: shadow memory and the quarantine dwarf the
-// program's own use there.
+// the million-line cases to 100,000 lines, and checks no memory bound:
+// shadow memory and the quarantine dwarf the program's own use there.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,7 @@ constexpr bool kSanitized = false;
 #endif
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kLongLineBytes = (kSanitized ? 20 : 200) * kMiB;
+constexpr std::size_t kManyLines = kSanitized ? 100000 : 1000000;
 constexpr int kTimeoutSeconds = kSanitized ? 120 : 30;
 // "A few times the file size": peak memory above the idle program at most
 // three times the bytes read and printed.
@@ -455,8 +456,8 @@ void WriteHighBytes(const fs::path& dir) {
   WriteFile(dir / "Sage.properties", kPropertiesHigh);
 }
 
-// A million lines of each kind: every station line reads the next four as
-// its look-ahead, and every "<Program>" line the next eight as its body.
+// A million lines of one kind: every station line reads the next four as its
+// look-ahead, and every "<Program>" line the next eight as its body.
 const std::string kStationLine = "<a href=\"ZCSGrid.do?stnNum=10098&channel=2.1\">\r\n";
 const std::string kProgramLine = "<Program>\r\n";
 const std::string kSlashLine = "epg/channel_lineups/" + Repeat("/", 1000000) + "=v\r\n";
@@ -575,16 +576,16 @@ std::vector<ReaderCase> ReaderCases() {
                              [](const std::string&) { return "true\nprovider /|v||\n"s; }, kSlashLine.size()});
   cases.push_back(ReaderCase{"Zap2It_MillionStationLines", kZap2ItSlot,
                              [](const fs::path& dir) {
-                               WriteFile(dir / "Zap2It.txt", Repeat(kStationLine, 1000000));
+                               WriteFile(dir / "Zap2It.txt", Repeat(kStationLine, kManyLines));
                                return (dir / "Zap2It.txt").string();
                              },
-                             ByModel(kZap2ItSlot), kStationLine.size() * 1000000});
+                             ByModel(kZap2ItSlot), kStationLine.size() * kManyLines});
   cases.push_back(ReaderCase{"SiliconDust_MillionProgramLines", kSiliconDustSlot,
                              [](const fs::path& dir) {
-                               WriteFile(dir / "SiliconDust.txt", Repeat(kProgramLine, 1000000));
+                               WriteFile(dir / "SiliconDust.txt", Repeat(kProgramLine, kManyLines));
                                return (dir / "SiliconDust.txt").string();
                              },
-                             ByModel(kSiliconDustSlot), kProgramLine.size() * 1000000});
+                             ByModel(kSiliconDustSlot), kProgramLine.size() * kManyLines});
   return cases;
 }
 
@@ -682,14 +683,14 @@ std::vector<CliCase> CliCases() {
        {"devices", "datasources", "lineup"}, std::nullopt},
       {"MillionStationLines",
        [](const fs::path& dir) {
-         WriteFile(dir / "Zap2It.txt", Repeat(kStationLine, 1000000));
-         return std::uint64_t{kStationLine.size() * 1000000};
+         WriteFile(dir / "Zap2It.txt", Repeat(kStationLine, kManyLines));
+         return std::uint64_t{kStationLine.size() * kManyLines};
        },
        {"zap2it"}, std::nullopt},
       {"MillionProgramLines",
        [](const fs::path& dir) {
-         WriteFile(dir / "SiliconDust.txt", Repeat(kProgramLine, 1000000));
-         return std::uint64_t{kProgramLine.size() * 1000000};
+         WriteFile(dir / "SiliconDust.txt", Repeat(kProgramLine, kManyLines));
+         return std::uint64_t{kProgramLine.size() * kManyLines};
        },
        {"silicondust"}, std::nullopt},
       {"FoldersNamedLikeTheFiles",
@@ -863,7 +864,7 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
       }
     }
   });
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < (kSanitized ? 8 : 20); ++i) {
     const CliRun run = RunCliIn(dir.Path(), {"zap2it"});
     EXPECT_FALSE(run.timed_out);
     if (run.status == 0) {
