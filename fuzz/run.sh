@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) in build-fuzz and runs each for SECONDS,
-# two at a time, at low priority:
+# UndefinedBehaviorSanitizer on) in build-fuzz (or $FUZZ_BUILD_DIR) and runs
+# each for SECONDS, two at a time, at low priority:
 #   sh fuzz/run.sh SECONDS [TARGET...]
 # New inputs go to build-fuzz/corpus/<target>; the seeds in fuzz/corpus and,
 # for the readers, the sample files in examples/ are read as well. An input
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:?usage: sh fuzz/run.sh SECONDS [TARGET...]}
 shift
 TARGETS=${*:-"zap2it silicondust sage_scan properties lineup views"}
-BUILD=build-fuzz
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHANXREF_BUILD_FUZZ=ON \
   -DCHANXREF_BUILD_GUI=OFF -DCHANXREF_BUILD_TESTS=OFF -DCHANXREF_SANITIZE=address,undefined >/dev/null

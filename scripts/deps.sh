@@ -3,7 +3,7 @@
 # when any is missing. Runs apt-get through sudo when not run as root.
 set -eu
 PACKAGES="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-qt6-base-dev fonts-liberation xvfb xauth clang libclang-rt-14-dev nlohmann-json3-dev"
+qt6-base-dev fonts-liberation xvfb xauth clang libclang-rt-14-dev nlohmann-json3-dev time"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
