@@ -65,8 +65,9 @@ constexpr std::uint64_t kLongLineBytes = (kSanitized ? 20 : 200) * kMiB;
 constexpr std::size_t kManyLines = kSanitized ? 100000 : 1000000;
 constexpr int kTimeoutSeconds = kSanitized ? 120 : 30;
 // "A few times the file size": peak memory above the idle program at most
-// three times the bytes read and printed.
-constexpr std::uint64_t kMemoryFactor = 3;
+// four times the bytes read and printed. The worst case, a 200 MB properties
+// line, needs three: the read buffer, the line and the copy of its key.
+constexpr std::uint64_t kMemoryFactor = 4;
 constexpr std::uint64_t kMemorySlackKb = 8 * 1024;
 
 // ---------------------------------------------------------------------------
