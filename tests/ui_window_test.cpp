@@ -67,12 +67,16 @@ const Layout kLayout[] = {
     {"Ds_ProviderId", 99, 568, 57, 17, "Provider ID"},
     {"ShowLineup", 208, 456, 145, 25, "Show Lineup"},
     {"SortComboBox", 248, 488, 73, 21, "StnNum"},
+    {"Label15", 208, 258, 37, 13, "Report:"},
+    {"ReportComboBox", 248, 256, 125, 21, "Match report"},
+    {"ShowReport", 208, 284, 80, 25, "Show Report"},
+    {"CopyAsCsv", 293, 284, 80, 25, "Copy as CSV"},
 };
 
 const char* const kTabOrder[] = {"ShowZap2It", "Memo1",        "ShowHDHR",        "ShowRemap",   "Zap2ItEdit",
                                  "Button1",    "SiliconDustEdit", "Button2",       "SageScanEdit", "Button3",
                                  "DeviceUpDown", "SagePropertiesEdit", "Button4",  "ProviderIds", "DataSources",
-                                 "ShowLineup", "SortComboBox"};
+                                 "ShowLineup", "SortComboBox", "ReportComboBox", "ShowReport", "CopyAsCsv"};
 
 QString TextOf(QWidget* control) {
   if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
@@ -116,6 +120,18 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
       EXPECT_EQ(TextOf(control), QString::fromLatin1(expected.text));
     }
   }
+  // The report controls cover no other control, labels at their grown
+  // widths included. (The form's own static texts, 17 high on a 16-pixel
+  // pitch, touch their neighbours by design.)
+  for (QWidget* added : {static_cast<QWidget*>(window.Label15), static_cast<QWidget*>(window.ReportComboBox),
+                         static_cast<QWidget*>(window.ShowReport), static_cast<QWidget*>(window.CopyAsCsv)}) {
+    for (const Layout& other : kLayout) {
+      auto* control = window.findChild<QWidget*>(QLatin1String(other.name));
+      if (control == added) continue;
+      EXPECT_FALSE(added->geometry().intersects(control->geometry()))
+          << added->objectName().toStdString() << " and " << other.name;
+    }
+  }
 
   std::vector<std::string> focus_order;
   QSet<QString> controls;
@@ -146,9 +162,14 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_EQ(window.SortComboBox->currentIndex(), 0);
   EXPECT_EQ(window.ProviderIds->currentIndex(), -1);
   EXPECT_EQ(window.DataSources->currentIndex(), -1);
+  QStringList reports;
+  for (int i = 0; i < window.ReportComboBox->count(); ++i) reports << window.ReportComboBox->itemText(i);
+  EXPECT_EQ(reports, QStringList({"Match report", "Scan comparison", "Lineup audit"}));
+  EXPECT_EQ(window.ReportComboBox->currentIndex(), 0);
   for (QComboBox* drop_down : {static_cast<QComboBox*>(window.ProviderIds),
                                static_cast<QComboBox*>(window.DataSources),
-                               static_cast<QComboBox*>(window.SortComboBox)}) {
+                               static_cast<QComboBox*>(window.SortComboBox),
+                               static_cast<QComboBox*>(window.ReportComboBox)}) {
     EXPECT_TRUE(drop_down->isEditable());
     EXPECT_EQ(drop_down->insertPolicy(), QComboBox::NoInsert);
   }
@@ -164,6 +185,7 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   window.resize(500, 300);
   EXPECT_EQ(window.Memo1->geometry(), QRect(408, 16, 681, 769));
   EXPECT_EQ(window.SortComboBox->geometry(), QRect(248, 488, 73, 21));
+  EXPECT_EQ(window.CopyAsCsv->geometry(), QRect(293, 284, 80, 25));
 }
 
 TEST_F(WindowTest, StartUpWithoutFilesLeavesEverySlotEmptyAndTheViewsRefuse) {

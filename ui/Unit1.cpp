@@ -1,15 +1,19 @@
 #include "ui/Unit1.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <algorithm>
+#include <array>
 #include <new>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/name_list.h"
@@ -96,6 +100,17 @@ QString DialogFilter(int tag) {
   }
 }
 
+// The report drop-down's entries, in list order.
+struct ReportEntry {
+  const char* caption;
+  chanxref::TableView view;
+};
+constexpr std::array<ReportEntry, 3> kReports = {{
+    {"Match report", chanxref::TableView::Matches},
+    {"Scan comparison", chanxref::TableView::ScanDiff},
+    {"Lineup audit", chanxref::TableView::Audit},
+}};
+
 }  // namespace
 
 TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
@@ -162,11 +177,19 @@ TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
   ShowLineup = Place(new QPushButton(QStringLiteral("Show Lineup"), this), "ShowLineup", 208, 456, 145, 25);
   SortComboBox = Place(new DropDown(this), "SortComboBox", 248, 488, 73, 21);
   for (const std::string& entry : chanxref::SortEntries()) SortComboBox->Appended(entry);
+  // The reports sit in the free space below ShowRemap, clear of the device
+  // panel's texts, which grow to the right with long device names.
+  Label15 = MakeLabel(this, "Label15", 208, 258, 37, 13, "Report:");
+  ReportComboBox = Place(new DropDown(this), "ReportComboBox", 248, 256, 125, 21);
+  for (const ReportEntry& report : kReports) ReportComboBox->Appended(report.caption);
+  ReportComboBox->SelectFromCode(0);
+  ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
+  CopyAsCsv = Place(new QPushButton(QStringLiteral("Copy as CSV"), this), "CopyAsCsv", 293, 284, 80, 25);
 
   QWidget* tab_order[] = {ShowZap2It,   Memo1,           ShowHDHR, ShowRemap,    Zap2ItEdit,
                           Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
                           DeviceUpDown, SagePropertiesEdit, Button4, ProviderIds, DataSources,
-                          ShowLineup,   SortComboBox};
+                          ShowLineup,   SortComboBox, ReportComboBox, ShowReport,   CopyAsCsv};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
   ShowZap2It->setFocus();
 
@@ -180,6 +203,8 @@ TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
   connect(DeviceUpDown, &UpDownSelector::Click, this, &TForm1::DeviceUpDownClick);
   connect(DataSources, &DropDown::Change, this, &TForm1::DataSourcesChange);
   connect(SortComboBox, &DropDown::Change, this, &TForm1::SortComboBoxChange);
+  connect(ShowReport, &QPushButton::clicked, this, &TForm1::ShowReportClick);
+  connect(CopyAsCsv, &QPushButton::clicked, this, &TForm1::CopyAsCsvClick);
 
   // The properties reader fills the two lists; the drop-downs follow them.
   for (const std::string& name : chanxref::ProviderList.Entries()) ProviderIds->Appended(name);
@@ -254,24 +279,42 @@ void TForm1::CreateOpenDialog() {
   OpenDialog1->setDirectory(dialog_folder_);
 }
 
-void TForm1::ShowZap2ItClick() {
-  Guarded([this] { chanxref::ShowZap2ItClick(pane_); });
+void TForm1::ShowZap2ItClick() { ShowTableView(chanxref::TableView::Zap2It); }
+
+void TForm1::ShowHDHRClick() { ShowTableView(chanxref::TableView::SiliconDust); }
+
+void TForm1::ShowRemapClick() { ShowTableView(chanxref::TableView::Remap); }
+
+// ProviderIds follows ProviderList, so the lineup and the audit take the
+// selected provider's id from the list by its position.
+void TForm1::ShowLineupClick() { ShowTableView(chanxref::TableView::Lineup); }
+
+// With no report selected (a typed text that is no entry) nothing happens.
+void TForm1::ShowReportClick() {
+  const int selected = ReportComboBox->currentIndex();
+  if (selected < 0 || selected >= static_cast<int>(kReports.size())) return;
+  ShowTableView(kReports[static_cast<std::size_t>(selected)].view);
 }
 
-void TForm1::ShowHDHRClick() {
-  Guarded([this] { chanxref::ShowHDHRClick(pane_); });
-}
-
-void TForm1::ShowRemapClick() {
-  Guarded([this] { chanxref::ShowRemapClick(pane_); });
-}
-
-void TForm1::ShowLineupClick() {
+// Before any table has been shown, and after a view that failed, there is
+// nothing to copy and the clipboard keeps what it holds.
+void TForm1::CopyAsCsvClick() {
   Guarded([this] {
-    const int provider = ProviderIds->currentIndex();
-    chanxref::ShowLineupClick(pane_, provider, provider >= 0 ? ProviderIds->ItemBytes(provider) : std::string(),
-                              chanxref::DataSourceList.Count());
+    if (last_table_) QGuiApplication::clipboard()->setText(QString::fromUtf8(chanxref::CsvText(*last_table_)));
   });
+}
+
+// A refusal leaves the pane as it was, and so the table it shows. An error
+// may leave part of a table in the pane: nothing is kept then.
+void TForm1::ShowTableView(chanxref::TableView view) {
+  bool shown = false;
+  Guarded([this, view, &shown] {
+    std::optional<chanxref::Table> table = chanxref::ShowTable(view, pane_, ProviderIds->currentIndex());
+    pane_.Flush();
+    if (table) last_table_ = std::move(table);
+    shown = true;
+  });
+  if (!shown) last_table_.reset();
 }
 
 void TForm1::SortComboBoxChange() {

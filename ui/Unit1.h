@@ -8,8 +8,11 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <optional>
 #include <string>
 
+#include "core/table_model.h"
+#include "core/table_views.h"
 #include "ui/memo_pane.h"
 
 class DropDown;
@@ -76,6 +79,10 @@ class TForm1 : public QWidget {
   QLabel* Ds_ProviderId;
   QPushButton* ShowLineup;
   DropDown* SortComboBox;
+  QLabel* Label15;
+  DropDown* ReportComboBox;
+  QPushButton* ShowReport;
+  QPushButton* CopyAsCsv;
   QFileDialog* OpenDialog1 = nullptr;  // made at the first browse
 
   void FormCreate();
@@ -86,6 +93,8 @@ class TForm1 : public QWidget {
   void ShowRemapClick();
   void ShowLineupClick();
   void SortComboBoxChange();
+  void ShowReportClick();
+  void CopyAsCsvClick();
   void DeviceUpDownClick();
   void DataSourcesChange();
   void RefreshPropertyPanels();
@@ -105,6 +114,9 @@ class TForm1 : public QWidget {
 
  private:
   void CreateOpenDialog();
+  // Runs a table view into the pane through the handler edge and keeps the
+  // table it printed for CopyAsCsvClick.
+  void ShowTableView(chanxref::TableView view);
   void ShowError(const std::exception& error);
   // Runs the slot's reader; on success shows `name` in the slot's edit box.
   void LoadIntoSlot(int tag, const std::string& name);
@@ -113,6 +125,9 @@ class TForm1 : public QWidget {
   MemoPane pane_;
   QString dialog_folder_;  // where the file dialog first opens
   QString last_chosen_;    // the name the file dialog returned last
+  // The table the pane shows, as raw values; none before the first view
+  // and after a view that failed.
+  std::optional<chanxref::Table> last_table_;
 };
 
 // The one window, set before FormCreate runs.

@@ -1,0 +1,206 @@
+// The window's reports: the report drop-down and Show Report, which print
+// into the pane as the core writes, and Copy as CSV, which puts the last
+// table shown on the clipboard.
+
+#include <QClipboard>
+#include <QtTest/QTest>
+
+#include <optional>
+
+#include "core/reports.h"
+#include "core/table_model.h"
+#include "core/table_views.h"
+#include "core/views.h"
+#include "tests/ui_window.h"
+#include "ui/drop_down.h"
+
+namespace {
+
+const QString kUntouched = QStringLiteral("clipboard before the click");
+
+QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+
+// The CSV of the table `view` shows for the state as it is.
+QString CsvOf(chanxref::TableView view, int provider_index) {
+  chanxref::LinesPane scratch;
+  const std::optional<chanxref::Table> table = chanxref::ShowTable(view, scratch, provider_index);
+  EXPECT_TRUE(table.has_value());
+  return table ? QString::fromUtf8(chanxref::CsvText(*table)) : QString();
+}
+
+void Type(DropDown* drop_down, const QString& text) {
+  drop_down->lineEdit()->selectAll();
+  QTest::keyClick(drop_down->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(drop_down->lineEdit(), text);
+}
+
+class ReportsWindowTest : public WindowTest {
+ protected:
+  // The window on the sample files, as the program starts in examples/.
+  TForm1& OpenOnSamples() {
+    const QDir samples(QStringLiteral(CHANXREF_EXAMPLES_DIR));
+    for (const QString& name : samples.entryList(QDir::Files)) {
+      EXPECT_TRUE(QFile::copy(samples.filePath(name), name)) << name.toStdString();
+    }
+    TForm1& window = Open();
+    EXPECT_TRUE(chanxref::Zap2ItLoaded && chanxref::SiliconDustLoaded && chanxref::SageScanLoaded &&
+                chanxref::SagePropertiesLoaded);
+    return window;
+  }
+
+  static void ShowReport(TForm1& window, int entry) {
+    window.ReportComboBox->SelectFromCode(entry);
+    window.ShowReport->click();
+  }
+};
+
+struct ReportCase {
+  int entry;  // in the report drop-down
+  chanxref::TableView view;
+  void (*show)(chanxref::TextPane&, int provider_index);
+};
+
+const ReportCase kReports[] = {
+    {0, chanxref::TableView::Matches, [](chanxref::TextPane& pane, int) { chanxref::ShowMatchesClick(pane); }},
+    {1, chanxref::TableView::ScanDiff, [](chanxref::TextPane& pane, int) { chanxref::ShowScanDiffClick(pane); }},
+    {2, chanxref::TableView::Audit, chanxref::ShowAuditClick},
+};
+
+}  // namespace
+
+// Each entry shows its own report, line for line as the core writes it for
+// the same state, and Copy as CSV then copies that report's table.
+TEST_F(ReportsWindowTest, EachReportShowsInThePaneAndCopiesAsItsTable) {
+  TForm1& window = OpenOnSamples();
+  ASSERT_EQ(window.ProviderIds->currentIndex(), 0);
+  for (const ReportCase& report : kReports) {
+    SCOPED_TRACE(report.entry);
+    ShowReport(window, report.entry);
+    chanxref::LinesPane expected;
+    report.show(expected, 0);
+    EXPECT_TRUE(expected.notices.empty());
+    EXPECT_GT(expected.lines.size(), 10u);
+    EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+    window.CopyAsCsv->click();
+    EXPECT_EQ(Clipboard(), CsvOf(report.view, 0));
+  }
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// The audit follows the provider selected for the lineup; a typed id that
+// is no item selects none.
+TEST_F(ReportsWindowTest, TheAuditIsOfTheSelectedProvider) {
+  TForm1& window = OpenOnSamples();
+  ShowReport(window, 2);
+  const QString first_provider = window.Memo1->toPlainText();
+  QTest::keyClick(window.ProviderIds, Qt::Key_Down);
+  ASSERT_EQ(window.ProviderIds->currentIndex(), 1);
+  window.ShowReport->click();
+  chanxref::LinesPane expected;
+  chanxref::ShowAuditClick(expected, 1);
+  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+  EXPECT_NE(window.Memo1->toPlainText(), first_provider);
+
+  Type(window.ProviderIds, "100");
+  window.ShowReport->click();
+  chanxref::LinesPane none;
+  chanxref::ShowAuditClick(none, -1);
+  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(none));
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// Without their files two reports refuse with the notice box and leave the
+// pane; the audit never refuses.
+TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) {
+  TForm1& window = Open();
+  for (const ReportCase& report : kReports) {
+    SCOPED_TRACE(report.entry);
+    const std::size_t boxes_before = watcher.boxes.size();
+    ShowReport(window, report.entry);
+    chanxref::LinesPane expected;
+    report.show(expected, -1);
+    if (report.view == chanxref::TableView::Audit) {
+      EXPECT_TRUE(expected.notices.empty());
+      EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+      EXPECT_EQ(watcher.boxes.size(), boxes_before);
+      continue;
+    }
+    ASSERT_EQ(expected.notices.size(), 1u);
+    ASSERT_EQ(watcher.boxes.size(), boxes_before + 1);
+    const SeenBox& box = watcher.boxes.back();
+    EXPECT_EQ(box.text, QString::fromStdString(expected.notices[0]));
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.title, QApplication::applicationName());
+    EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+  }
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[0].text, "You must first identify the first three files.");
+  EXPECT_EQ(watcher.boxes[1].text, "You must first identify the SiliconDust text file and the Sage scan file.");
+}
+
+// A typed text that names no report selects none, and Show Report then does
+// nothing; typing an entry's exact text selects it, and nothing typed is
+// added.
+TEST_F(ReportsWindowTest, ATypedTextThatIsNoReportShowsNothing) {
+  TForm1& window = OpenOnSamples();
+  Type(window.ReportComboBox, "lineup audit");
+  QTest::keyClick(window.ReportComboBox->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(window.ReportComboBox->currentIndex(), -1);
+  EXPECT_EQ(window.ReportComboBox->count(), 3);
+  window.ShowReport->click();
+  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+
+  Type(window.ReportComboBox, "Scan comparison");
+  EXPECT_EQ(window.ReportComboBox->currentIndex(), 1);
+  window.ShowReport->click();
+  chanxref::LinesPane expected;
+  chanxref::ShowScanDiffClick(expected);
+  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// The clipboard gets UTF-8 CSV of what the pane shows: a field with a comma
+// or a quote is quoted, Windows-1252 bytes are decoded. Nothing shown yet,
+// or a view that refused, leaves the clipboard or the copied table as it was.
+TEST_F(ReportsWindowTest, CopyAsCsvCopiesTheLastTableShown) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "Caf\xE9 \"A\",B") + Zap2ItStation("102", "4", "KNBC"));
+  TForm1& window = Open();
+  QGuiApplication::clipboard()->setText(kUntouched);
+  window.CopyAsCsv->click();
+  EXPECT_EQ(Clipboard(), kUntouched);
+
+  window.ShowZap2It->click();
+  window.CopyAsCsv->click();
+  const QString zap2it = QString::fromUtf16(
+      u"StaName,Channel,StnNum\r\n"
+      u"\"Caf\u00E9 \"\"A\"\",B\",2.1,101\r\n"
+      u"KNBC,4,102\r\n");
+  EXPECT_EQ(Clipboard(), zap2it);
+
+  window.ShowHDHR->click();
+  ShowReport(window, 0);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  QGuiApplication::clipboard()->setText(kUntouched);
+  window.CopyAsCsv->click();
+  EXPECT_EQ(Clipboard(), zap2it);
+}
+
+// The lineup's table is the one printed in sort order; after a view that
+// failed halfway there is nothing to copy.
+TEST_F(ReportsWindowTest, AnErrorLeavesNothingToCopy) {
+  Write("Sage.properties", "epg/channel_lineups/100=101,abc;102,5;\n");
+  TForm1& window = Open();
+  window.ShowLineup->click();
+  window.CopyAsCsv->click();
+  EXPECT_EQ(Clipboard(), CsvOf(chanxref::TableView::Lineup, 0));
+  EXPECT_TRUE(Clipboard().contains(QStringLiteral("101,abc,")));
+
+  window.SortComboBox->SelectFromCode(1);
+  window.SortComboBoxChange();
+  window.ShowLineup->click();
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+  QGuiApplication::clipboard()->setText(kUntouched);
+  window.CopyAsCsv->click();
+  EXPECT_EQ(Clipboard(), kUntouched);
+}
