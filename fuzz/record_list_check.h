@@ -5,6 +5,7 @@
 // same bytes loaded again, after a different and longer file, and after a
 // missing name, give exactly the same list.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,32 @@ void CheckReader(Load load, const std::vector<Record>& list, const int& count, s
   FUZZ_CHECK(load(file.Name()), "the second load gave false");
   CheckRecordList(list, count, expected, placeholder_dump);
   ResetState();
+}
+
+// The files a record reader's target loads: the fuzzed bytes, and two
+// earlier files of the same kind, a few records and more than the list's
+// first capacity, so that some fuzzed loads replace a list that has grown.
+struct ReaderFiles {
+  ReaderFiles(const char* file_tag, const char* small_tag, const char* large_tag, std::string (*text)(int records))
+      : file(file_tag), small_prior(small_tag), large_prior(large_tag) {
+    small_prior.Write(text(3));
+    large_prior.Write(text(1100));
+  }
+  TempFile file;
+  TempFile small_prior;
+  TempFile large_prior;
+};
+
+// One fuzz input through a record reader, checked against the reader's
+// plain model.
+template <typename Record, typename Load, typename Model>
+int FuzzRecordReader(const std::uint8_t* data, std::size_t size, const ReaderFiles& files, Load load,
+                     const std::vector<Record>& list, const int& count, Model model,
+                     const std::string& placeholder_dump) {
+  const std::string bytes = MaybeAcrossBufferBoundary(std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckReader(load, list, count, bytes, files.file, size % 8 == 1 ? files.large_prior : files.small_prior,
+              model(bytes), placeholder_dump);
+  return 0;
 }
 
 }  // namespace chanxref::fuzz
