@@ -793,6 +793,32 @@ TEST(BadInputCliText, ConversionErrorKeepsNulBytes) {
 // of: missing (false), either version whole, or the open's "No such file or
 // directory"; the list is never left half-built.
 
+// A second thread that, until it is destroyed, deletes `name` and puts
+// each of two versions in its place in turn (by rename, as editors save).
+class Churn {
+ public:
+  Churn(const fs::path& name, const std::string (&versions)[2])
+      : thread_([this, name, &versions] {
+          for (unsigned i = 0; !stop_; ++i) {
+            if (i % 3 == 0) {
+              ::unlink(name.c_str());
+            } else {
+              const fs::path next = name.parent_path() / ("next" + std::to_string(i % 3));
+              WriteFile(next, versions[i % 3 - 1]);
+              ::rename(next.c_str(), name.c_str());
+            }
+          }
+        }) {}
+  ~Churn() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
   ResetState();
   TempDir dir;
@@ -801,18 +827,7 @@ TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
       "stnNum=1&channel=2.1\"\r\nzc-st-c\">A</\r\n",
       "stnNum=7&channel=9\"\r\nzc-st-c\">B</\r\nstnNum=8&channel=10\"\r\nzc-st-c\">C</\r\n"};
   const std::string models[] = {ModelDump(kZap2ItSlot, versions[0]), ModelDump(kZap2ItSlot, versions[1])};
-  std::atomic<bool> stop{false};
-  std::thread churn([&] {
-    for (unsigned i = 0; !stop; ++i) {
-      if (i % 3 == 0) {
-        ::unlink(name.c_str());
-      } else {
-        const fs::path next = dir.Path() / ("next" + std::to_string(i % 3));
-        WriteFile(next, versions[i % 3 - 1]);
-        ::rename(next.c_str(), name.c_str());
-      }
-    }
-  });
+  std::optional<Churn> churn(std::in_place, name, versions);
   int missing = 0, loaded[2] = {0, 0}, vanished = 0;
   std::string unexpected;
   for (int i = 0; i < 3000 && unexpected.empty(); ++i) {
@@ -835,8 +850,7 @@ TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
       }
     }
   }
-  stop = true;
-  churn.join();
+  churn.reset();
   EXPECT_EQ(unexpected, "");
   RecordProperty("outcomes", "missing " + std::to_string(missing) + ", first " + std::to_string(loaded[0]) +
                                  ", second " + std::to_string(loaded[1]) + ", vanished " + std::to_string(vanished));
@@ -853,18 +867,7 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
                                   "stnNum=7&channel=9\"\r\nzc-st-c\">B</\r\n"};
   const std::string outputs[] = {"Sta Name Channel StnNum\n-------- ------- ------\nA            2.1      1\n",
                                  "Sta Name Channel StnNum\n-------- ------- ------\nB              9      7\n"};
-  std::atomic<bool> stop{false};
-  std::thread churn([&] {
-    for (unsigned i = 0; !stop; ++i) {
-      if (i % 3 == 0) {
-        ::unlink(name.c_str());
-      } else {
-        const fs::path next = dir.Path() / ("next" + std::to_string(i % 3));
-        WriteFile(next, versions[i % 3 - 1]);
-        ::rename(next.c_str(), name.c_str());
-      }
-    }
-  });
+  std::optional<Churn> churn(std::in_place, name, versions);
   for (int i = 0; i < (kSanitized ? 8 : 20); ++i) {
     const CliRun run = RunCliIn(dir.Path(), {"zap2it"});
     EXPECT_FALSE(run.timed_out);
@@ -879,8 +882,7 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
       EXPECT_EQ(run.err, "chanxref-cli: "s + std::strerror(ENOENT) + ".\n");
     }
   }
-  stop = true;
-  churn.join();
+  churn.reset();
 }
 
 // A folder whose name is not UTF-8, holding the default files.
