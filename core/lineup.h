@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace chanxref {
 
 class LineupTableT {
@@ -29,6 +31,36 @@ class LineupTableT {
 };
 
 extern LineupTableT LineupTable;
+
+// Calls use(station, value) for each "station,value;" entry of a provider
+// text: the value runs from the first "," to the first ";" (empty when the
+// ";" is missing or stands first), and an entry without ";" is the last.
+template <typename Use>
+void ForEachLineupEntry(std::string_view text, Use use) {
+  std::string_view rest = text;
+  for (std::int64_t p = Pos(",", rest); p != 0; p = Pos(",", rest)) {
+    const std::int64_t q = Pos(";", rest);
+    use(CopyView(rest, 1, p - 1), CopyView(rest, p + 1, q - p - 1));
+    // Without a ";" the rest stays as it is, so every further entry would
+    // repeat this one with the same result.
+    if (q == 0) return;
+    rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
+  }
+}
+
+// The position of the first data source (0..data_source_count-1) whose
+// provider id equals `provider_id` byte for byte, or -1.
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count);
+
+// Calls use(station) for each station of an unavailable list: every station
+// is ended by a ","; the text after the last "," is not a station.
+template <typename Use>
+void ForEachUnavailable(std::string_view list, Use use) {
+  for (std::int64_t p = Pos(",", list); p != 0; p = Pos(",", list)) {
+    use(CopyView(list, 1, p - 1));
+    list.remove_prefix(static_cast<std::size_t>(p));
+  }
+}
 
 // Reads "station,value;" entries of `text` into `column` (1-3) and appends
 // stations met for the first time to StationList.

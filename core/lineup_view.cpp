@@ -44,20 +44,18 @@ std::string_view LineupTableT::Get(int column, int row) const {
 }
 
 void ParseLineupString(std::string_view text, int column) {
-  std::string_view rest = text;
-  for (;;) {
-    const std::int64_t p = Pos(",", rest);
-    if (p == 0) return;
-    const std::int64_t q = Pos(";", rest);
-    const std::string_view key = CopyView(rest, 1, p - 1);
-    int r = StationList.Find(key);
-    if (r == -1) r = StationList.Append(key);
-    LineupTable.Set(column, r, CopyView(rest, p + 1, q - p - 1));
-    // Without a ";" the rest stays as it is, so every further entry would
-    // repeat this one with the same result.
-    if (q == 0) return;
-    rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
+  ForEachLineupEntry(text, [column](std::string_view station, std::string_view value) {
+    int r = StationList.Find(station);
+    if (r == -1) r = StationList.Append(station);
+    LineupTable.Set(column, r, value);
+  });
+}
+
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count) {
+  for (int d = 0; d < data_source_count; ++d) {
+    if (TableEntry(DsProviderIds, d) == provider_id) return d;
   }
+  return -1;
 }
 
 const std::vector<std::string>& SortEntries() {
@@ -71,17 +69,12 @@ void SortComboBoxChange(int selected_position) { SortColumn = selected_position;
 namespace {
 
 void MarkUnavailable(std::string_view provider_id, int data_source_count) {
-  for (int d = 0; d < data_source_count; ++d) {
-    if (TableEntry(DsProviderIds, d) != provider_id) continue;
-    std::string_view rest = TableEntry(UnavailableStations, d);
-    for (;;) {
-      const std::int64_t p = Pos(",", rest);
-      if (p == 0) return;
-      const int r = StationList.Find(CopyView(rest, 1, p - 1));
-      if (r != -1) LineupTable.Set(4, r, "no");
-      rest = rest.substr(static_cast<std::size_t>(p));
-    }
-  }
+  const int d = DataSourceOfProvider(provider_id, data_source_count);
+  if (d == -1) return;
+  ForEachUnavailable(TableEntry(UnavailableStations, d), [](std::string_view station) {
+    const int r = StationList.Find(station);
+    if (r != -1) LineupTable.Set(4, r, "no");
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/lineup.h"
 #include "core/name_list.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -468,39 +469,27 @@ struct AuditStation {
   }
 };
 
-// "station,value;" entries, read as the lineup view reads them: the value
-// runs from the first "," to the first ";", and without a ";" the entry is
-// the last one.
+// "station,value;" entries, read as the lineup view reads them.
 void ReadEntries(std::string_view text, int which, NameList& stations, std::vector<AuditStation>& rows) {
-  std::string_view rest = text;
-  for (;;) {
-    const std::int64_t p = Pos(",", rest);
-    if (p == 0) return;
-    const std::int64_t q = Pos(";", rest);
-    const int r = stations.FindOrAppend(CopyView(rest, 1, p - 1));
+  ForEachLineupEntry(text, [&](std::string_view station, std::string_view value) {
+    const int r = stations.FindOrAppend(station);
     if (static_cast<std::size_t>(r) >= rows.size()) rows.resize(static_cast<std::size_t>(r) + 1);
-    rows[static_cast<std::size_t>(r)].values[which] = CopyView(rest, p + 1, q - p - 1);
+    rows[static_cast<std::size_t>(r)].values[which] = value;
     rows[static_cast<std::size_t>(r)].named[which] = true;
-    if (q == 0) return;
-    rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
-  }
+  });
 }
 
 // Marks the stations of the first matching data source's unavailable list
 // and returns that data source's position, or -1.
 int MarkUnavailable(std::string_view provider_id, int data_source_count, const NameList& stations,
                     std::vector<AuditStation>& rows) {
-  for (int d = 0; d < data_source_count; ++d) {
-    if (TableEntry(DsProviderIds, d) != provider_id) continue;
-    std::string_view rest = TableEntry(UnavailableStations, d);
-    for (std::int64_t p = Pos(",", rest); p != 0; p = Pos(",", rest)) {
-      const int r = stations.Find(CopyView(rest, 1, p - 1));
-      if (r != -1) rows[static_cast<std::size_t>(r)].unavailable = true;
-      rest.remove_prefix(static_cast<std::size_t>(p));
-    }
-    return d;
-  }
-  return -1;
+  const int d = DataSourceOfProvider(provider_id, data_source_count);
+  if (d == -1) return -1;
+  ForEachUnavailable(TableEntry(UnavailableStations, d), [&](std::string_view station) {
+    const int r = stations.Find(station);
+    if (r != -1) rows[static_cast<std::size_t>(r)].unavailable = true;
+  });
+  return d;
 }
 
 // Calls `use` with each "&" part of a value, empty parts left out.
