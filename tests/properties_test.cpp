@@ -166,11 +166,7 @@ const std::vector<ReaderCase>& Cases() {
   return cases;
 }
 
-class PropertiesReaderTest : public ::testing::TestWithParam<ReaderCase> {
- protected:
-  void SetUp() override { ResetState(); }
-  test::TempDir dir_;
-};
+class PropertiesReaderTest : public test::ReaderCaseTest {};
 
 TEST_P(PropertiesReaderTest, Reads) {
   ASSERT_TRUE(LoadSageProperties(dir_.Write("Sage.properties", GetParam().bytes)));

@@ -51,11 +51,7 @@ const std::vector<ReaderCase>& Cases() {
   return cases;
 }
 
-class SageScanReaderTest : public ::testing::TestWithParam<ReaderCase> {
- protected:
-  void SetUp() override { ResetState(); }
-  test::TempDir dir_;
-};
+class SageScanReaderTest : public test::ReaderCaseTest {};
 
 TEST_P(SageScanReaderTest, Reads) {
   ASSERT_TRUE(LoadSageScan(dir_.Write("scan.frq", GetParam().bytes)));

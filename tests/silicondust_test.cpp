@@ -102,11 +102,7 @@ const std::vector<ReaderCase>& Cases() {
   return cases;
 }
 
-class SiliconDustReaderTest : public ::testing::TestWithParam<ReaderCase> {
- protected:
-  void SetUp() override { ResetState(); }
-  test::TempDir dir_;
-};
+class SiliconDustReaderTest : public test::ReaderCaseTest {};
 
 TEST_P(SiliconDustReaderTest, Reads) {
   ASSERT_TRUE(LoadSiliconDust(dir_.Write("SiliconDust.txt", GetParam().bytes)));

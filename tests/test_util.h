@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "core/state.h"
 
 namespace chanxref::test {
 
@@ -106,5 +107,13 @@ struct ReaderCase {
 inline std::ostream& operator<<(std::ostream& out, const ReaderCase& c) { return out << c.name; }
 
 inline std::string CaseName(const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; }
+
+// The fixture of a reader's case table: fresh program-wide state and a
+// folder for the case's file.
+class ReaderCaseTest : public ::testing::TestWithParam<ReaderCase> {
+ protected:
+  void SetUp() override { ResetState(); }
+  TempDir dir_;
+};
 
 }  // namespace chanxref::test

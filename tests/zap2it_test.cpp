@@ -82,11 +82,7 @@ const std::vector<ReaderCase>& Cases() {
   return cases;
 }
 
-class Zap2ItReaderTest : public ::testing::TestWithParam<ReaderCase> {
- protected:
-  void SetUp() override { ResetState(); }
-  test::TempDir dir_;
-};
+class Zap2ItReaderTest : public test::ReaderCaseTest {};
 
 TEST_P(Zap2ItReaderTest, Reads) {
   ASSERT_TRUE(LoadZap2It(dir_.Write("Zap2It.txt", GetParam().bytes)));
