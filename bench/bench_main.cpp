@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "core/readers.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/views.h"

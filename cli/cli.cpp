@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/name_list.h"
 #include "core/reports.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/table_views.h"
@@ -169,10 +169,7 @@ std::string InDir(const std::string& dir, const std::string& name) {
 }
 
 void LoadDefaults(const std::string& dir) {
-  LoadSlot(kZap2ItSlot, InDir(dir, DefaultFileName(kZap2ItSlot)));
-  LoadSlot(kSiliconDustSlot, InDir(dir, DefaultFileName(kSiliconDustSlot)));
-  if (const std::string frq = FirstFrqEntry(dir); !frq.empty()) LoadSlot(kSageScanSlot, InDir(dir, frq));
-  LoadSlot(kSagePropertiesSlot, InDir(dir, DefaultFileName(kSagePropertiesSlot)));
+  for (const StartupFile& file : StartupFiles(dir)) LoadSlot(file.tag, InDir(dir, file.name));
 }
 
 int ResolveProvider(const Options& options) {

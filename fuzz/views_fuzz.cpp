@@ -15,7 +15,7 @@
 
 #include "core/errors.h"
 #include "core/lineup.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/views.h"

@@ -43,7 +43,7 @@
 
 #include "core/errors.h"
 #include "core/readers.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/views.h"

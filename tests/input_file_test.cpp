@@ -13,7 +13,7 @@
 #include "core/errors.h"
 #include "core/input_file.h"
 #include "core/readers.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "tests/test_util.h"
 

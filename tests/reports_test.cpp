@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/lineup.h"
 #include "core/reports.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/table_views.h"
 #include "core/text_pane.h"

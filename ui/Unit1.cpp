@@ -14,10 +14,11 @@
 #include <array>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/name_list.h"
-#include "core/slots.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/views.h"
 #include "ui/cp1252.h"
@@ -228,29 +229,19 @@ void TForm1::FormCreate() {
     SortComboBox->SelectFromCode(0);
     chanxref::SortColumn = 0;
   });
-  for (const int tag : {chanxref::kZap2ItSlot, chanxref::kSiliconDustSlot}) {
-    Guarded([this, tag] { LoadIntoSlot(tag, chanxref::DefaultFileName(tag)); });
+  // An error in one load is shown and start-up goes on with the next.
+  std::vector<chanxref::StartupFile> files;
+  Guarded([&files] { files = chanxref::StartupFiles("."); });
+  for (const chanxref::StartupFile& file : files) {
+    Guarded([this, &file] { LoadIntoSlot(file.tag, file.name); });
   }
-  Guarded([this] {
-    const std::string scan = chanxref::FirstFrqEntry(".");
-    if (!scan.empty()) LoadIntoSlot(chanxref::kSageScanSlot, scan);
-  });
-  Guarded([this] {
-    LoadIntoSlot(chanxref::kSagePropertiesSlot, chanxref::DefaultFileName(chanxref::kSagePropertiesSlot));
-  });
   // The lineup's station list starts empty with the window.
   chanxref::StationList.Clear();
 }
 
-void TForm1::FormDestroy() {
-  chanxref::ProviderList.SetObserver(nullptr);
-  chanxref::DataSourceList.SetObserver(nullptr);
-  chanxref::Zap2ItList.clear();
-  chanxref::SiliconDustList.clear();
-  chanxref::SageScanList.clear();
-  chanxref::Zap2ItCount = chanxref::SiliconDustCount = chanxref::SageScanCount = 0;
-  chanxref::StationList.Clear();
-}
+// Everything loaded goes with the window; the lists' observers are the
+// window's drop-downs, so they are detached with it.
+void TForm1::FormDestroy() { chanxref::ResetState(); }
 
 void TForm1::Button1Click(const TagButton* sender) {
   Guarded([this, sender] {

@@ -1,9 +1,10 @@
 #pragma once
 // The four file slots that the window's browse buttons (by tag) and the
 // CLI's load options share: which reader fills a slot and which loaded flag
-// takes its result, and the default files looked up at start-up.
+// takes its result, and the default files that start-up loads.
 
 #include <string>
+#include <vector>
 
 namespace chanxref {
 
@@ -18,9 +19,22 @@ bool LoadSlot(int tag, const std::string& name);
 // slot, whose start-up file is found by FirstFrqEntry.
 std::string DefaultFileName(int tag);
 
-// The first entry of `dir` (entries of every kind) whose name matches
-// "*.frq" ignoring letter case, in byte order of the names; empty when
-// none matches. The name is returned without any folder.
+// The entries of `dir` (entries of every kind) whose names match "*.frq"
+// ignoring letter case, in byte order of the names, without any folder.
+std::vector<std::string> FrqEntries(const std::string& dir);
+// The first of them; empty when none matches.
 std::string FirstFrqEntry(const std::string& dir);
+
+// One file that start-up loads: the slot and the entry's name in `dir`,
+// without any folder.
+struct StartupFile {
+  int tag;
+  std::string name;
+};
+
+// The files start-up loads from `dir`, in their order: "Zap2It.txt",
+// "SiliconDust.txt", the first "*.frq" entry when there is one, and
+// "Sage.properties". Every caller loads them with LoadSlot in this order.
+std::vector<StartupFile> StartupFiles(const std::string& dir);
 
 }  // namespace chanxref

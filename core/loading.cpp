@@ -1,9 +1,10 @@
-#include "core/slots.h"
+#include "core/loading.h"
 
-#include <cerrno>
 #include <dirent.h>
 
-#include "core/errors.h"
+#include <algorithm>
+#include <utility>
+
 #include "core/readers.h"
 #include "core/state.h"
 
@@ -37,20 +38,29 @@ bool MatchesFrq(const std::string& name) {
 }
 }  // namespace
 
-std::string FirstFrqEntry(const std::string& dir) {
+std::vector<std::string> FrqEntries(const std::string& dir) {
+  std::vector<std::string> names;
   DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (folder == nullptr) return {};
-  std::string first;
-  bool found = false;
+  if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
-    const std::string name = entry->d_name;
-    if (MatchesFrq(name) && (!found || name < first)) {
-      first = name;
-      found = true;
-    }
+    if (MatchesFrq(entry->d_name)) names.emplace_back(entry->d_name);
   }
   ::closedir(folder);
-  return first;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FirstFrqEntry(const std::string& dir) {
+  std::vector<std::string> names = FrqEntries(dir);
+  return names.empty() ? std::string() : std::move(names.front());
+}
+
+std::vector<StartupFile> StartupFiles(const std::string& dir) {
+  std::vector<StartupFile> files = {{kZap2ItSlot, DefaultFileName(kZap2ItSlot)},
+                                    {kSiliconDustSlot, DefaultFileName(kSiliconDustSlot)}};
+  if (std::string scan = FirstFrqEntry(dir); !scan.empty()) files.push_back({kSageScanSlot, std::move(scan)});
+  files.push_back({kSagePropertiesSlot, DefaultFileName(kSagePropertiesSlot)});
+  return files;
 }
 
 }  // namespace chanxref
