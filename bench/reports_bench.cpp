@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 #include "core/views.h"
 
 namespace {
@@ -103,9 +104,9 @@ void RunReport(benchmark::State& state, Report report) {
   state.counters["output_bytes"] = static_cast<double>(pane.bytes);
 }
 
-void BM_Matches(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return MatchReport(pane); }); }
-void BM_ScanDiff(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ScanDiffReport(pane); }); }
-void BM_Audit(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return AuditReport(pane, 0); }); }
+void BM_Matches(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Matches, pane, {}); }); }
+void BM_ScanDiff(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::ScanDiff, pane, {}); }); }
+void BM_Audit(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Audit, pane, ProviderContext(0)); }); }
 // The yardstick: the remap view on the same state.
 void BM_RemapView(benchmark::State& state) {
   RunReport(state, [](TextPane& pane) {
@@ -119,7 +120,7 @@ void BM_Format(benchmark::State& state, TableFormat format) {
   const int n = static_cast<int>(state.range(0));
   Prepare(n);
   CountingPane pane;
-  const auto table = MatchReport(pane);
+  const auto table = ShowView(ViewId::Matches, pane, {});
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out;

@@ -6,25 +6,38 @@
 #include <ostream>
 
 #include "core/errors.h"
-#include "core/name_list.h"
-#include "core/reports.h"
+#include "core/lineup.h"
 #include "core/loading.h"
+#include "core/name_list.h"
 #include "core/state.h"
 #include "core/table_model.h"
-#include "core/table_views.h"
-#include "core/text.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/view_list.h"
 
 namespace chanxref {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: chanxref-cli [--dir DIR] [--no-defaults] [--zap2it FILE] [--silicondust FILE] [--frq FILE]\n"
-    "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN]\n"
-    "                    [--format text|tsv|csv|json] VIEW...\n"
-    "views: zap2it silicondust remap lineup matches scandiff audit devices datasources\n"
-    "formats other than text: table views only (all but devices and datasources)\n";
+std::string Usage() {
+  std::string usage =
+      "usage: chanxref-cli [--dir DIR] [--no-defaults] [--zap2it FILE] [--silicondust FILE] [--frq FILE]\n"
+      "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN]\n"
+      "                    [--format text|tsv|csv|json] VIEW...\n"
+      "views:";
+  for (const ViewInfo& view : Views()) {
+    usage += ' ';
+    usage += view.name;
+  }
+  usage += "\nformats other than text: table views only (all but";
+  const char* separator = " ";
+  for (const ViewInfo& view : Views()) {
+    if (view.machine_formats) continue;
+    usage += separator;
+    usage += view.name;
+    separator = " and ";
+  }
+  usage += ")\n";
+  return usage;
+}
 
 struct UsageError {
   std::string message;
@@ -38,7 +51,7 @@ struct Options {
   std::optional<int> provider_index;
   int sort = 0;
   TableFormat format = TableFormat::Text;
-  std::vector<std::string> views;
+  std::vector<const ViewInfo*> views;
 };
 
 // A pane that forwards every line it is given to the output only when the
@@ -90,22 +103,15 @@ int ParseSort(const std::string& text) {
   throw UsageError{"unknown sort column: " + text};
 }
 
-bool KnownView(const std::string& view) {
-  for (const char* known : {"zap2it", "silicondust", "remap", "lineup", "matches", "scandiff", "audit", "devices",
-                            "datasources"}) {
-    if (view == known) return true;
-  }
-  return false;
-}
-
 Options ParseArgs(const std::vector<std::string>& args) {
   Options options;
   bool views_only = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (views_only || arg.empty() || arg[0] != '-') {
-      if (!KnownView(arg)) throw UsageError{"unknown view: " + arg};
-      options.views.push_back(arg);
+      const ViewInfo* view = FindView(arg);
+      if (view == nullptr) throw UsageError{"unknown view: " + arg};
+      options.views.push_back(view);
       continue;
     }
     if (arg == "--") {
@@ -155,9 +161,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
   }
   if (options.views.empty()) throw UsageError{"no view given"};
   if (options.format != TableFormat::Text) {
-    TableView table_view{};
-    for (const std::string& view : options.views) {
-      if (!ParseTableViewName(view, table_view)) throw UsageError{"view " + view + " has only the text format"};
+    for (const ViewInfo* view : options.views) {
+      if (!view->machine_formats) throw UsageError{"view " + std::string(view->name) + " has only the text format"};
     }
   }
   return options;
@@ -188,18 +193,6 @@ int ResolveProvider(const Options& options) {
   return ProviderList.Count() > 0 ? 0 : -1;
 }
 
-void RunView(const std::string& view, int provider, TextPane& pane) {
-  if (view == "zap2it") ShowZap2ItClick(pane);
-  if (view == "silicondust") ShowHDHRClick(pane);
-  if (view == "remap") ShowRemapClick(pane);
-  if (view == "lineup") ShowLineupClick(pane, provider);
-  if (view == "matches") ShowMatchesClick(pane);
-  if (view == "scandiff") ShowScanDiffClick(pane);
-  if (view == "audit") ShowAuditClick(pane, provider);
-  if (view == "devices") ShowDevices(pane);
-  if (view == "datasources") ShowDataSources(pane);
-}
-
 void PrintError(std::ostream& err, const std::exception& error) {
   err << "chanxref-cli: " << ErrorBoxText(error) << '\n';
 }
@@ -210,7 +203,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
-      out << kUsage;
+      out << Usage();
       return 0;
     }
     if (arg == "--version") {
@@ -222,7 +215,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   try {
     options = ParseArgs(args);
   } catch (const UsageError& usage) {
-    err << "chanxref-cli: " << usage.message << '\n' << kUsage;
+    err << "chanxref-cli: " << usage.message << '\n' << Usage();
     return 2;
   }
   try {
@@ -236,35 +229,35 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   try {
     provider = ResolveProvider(options);
   } catch (const UsageError& usage) {
-    err << "chanxref-cli: " << usage.message << '\n' << kUsage;
+    err << "chanxref-cli: " << usage.message << '\n' << Usage();
     return 2;
   }
   SortColumn = options.sort;
+  const ViewContext context = ProviderContext(provider);
   bool refused = false;
-  for (const std::string& view : options.views) {
+  for (const ViewInfo* view : options.views) {
     CliPane pane;
-    std::optional<Table> table;
     try {
       if (options.format == TableFormat::Text) {
-        RunView(view, provider, pane);
+        ShowView(view->id, pane, context);
+        pane.Flush(out, err);
       } else {
-        TableView table_view{};
-        ParseTableViewName(view, table_view);
-        table = ShowTable(table_view, pane, provider);
+        // A machine format prints a table whole or not at all.
+        const BuiltView built = BuildView(view->id, context);
+        if (!built.refusal.empty()) {
+          pane.ShowNotice(built.refusal);
+          pane.Flush(out, err);
+        } else {
+          std::string text;
+          AppendTable(built.table, options.format, text);
+          out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
       }
     } catch (const std::exception& error) {
-      // A machine format prints a table whole or not at all.
-      if (options.format == TableFormat::Text) pane.Flush(out, err);
+      pane.Flush(out, err);
       out.flush();
       PrintError(err, error);
       return 1;
-    }
-    if (table) {
-      std::string text;
-      AppendTable(*table, options.format, text);
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    } else {
-      pane.Flush(out, err);
     }
     refused = refused || pane.Refused();
   }

@@ -1,15 +1,21 @@
 #pragma once
-// The joins' index: from a key text to the number of the first record of a
-// list (records 1..count) whose key field equals it byte for byte. It is an
-// open-addressing table in one flat array of (hash, record number) slots,
-// built once per view run: a lookup touches one slot line and the record it
-// names, where a node-based map would chase a pointer per entry. The list
-// must not grow, shrink or change that field while the index is used.
+// The one index of the joins and reports: from a key to the number of the
+// first record (in list order, from 1) that has it. It is an open-addressing
+// table in one flat array of (hash tag, record number) slots: a lookup
+// touches one slot line and the record it names, where a node-based map
+// would chase a pointer per entry. Keys are read back from the records
+// through a key function, so the index stores no text; the records must not
+// change their keys while the index is used.
+//
+// A key function takes a record number and returns its key: a text, or a
+// pair of texts for keys made of two parts.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace chanxref {
@@ -37,28 +43,65 @@ inline std::uint64_t KeyHash(std::string_view text) {
   return hash ^ (hash >> 32);
 }
 
+inline std::uint64_t KeyHash(const std::pair<std::string_view, std::string_view>& key) {
+  const std::uint64_t first = KeyHash(key.first);
+  return first ^ (KeyHash(key.second) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull + (first << 6) + (first >> 2));
+}
+
+// The key function of one text field of a list's records.
 template <typename Record>
+struct FieldKey {
+  const std::vector<Record>* list = nullptr;
+  std::string Record::*field = nullptr;
+  std::string_view operator()(int number) const { return (*list)[static_cast<std::size_t>(number)].*field; }
+};
+
+// The key function of a table of precomputed keys, one per record number.
+struct TableKey {
+  const std::vector<std::string_view>* keys = nullptr;
+  std::string_view operator()(int number) const { return (*keys)[static_cast<std::size_t>(number)]; }
+};
+
+template <typename KeyOf>
 class FirstIndex {
  public:
+  using Key = std::invoke_result_t<const KeyOf&, int>;
+
   FirstIndex() = default;
-  FirstIndex(const std::vector<Record>& list, int count, std::string Record::*key) : list_(&list), key_(key) {
+  // Room for `records` insertions.
+  FirstIndex(KeyOf key_of, std::size_t records) : key_of_(std::move(key_of)) {
     std::size_t slots = 16;
-    // A list without slots (never loaded) comes with a count of -1 or 0.
-    while (count > 0 && slots < static_cast<std::size_t>(count) * 2) slots *= 2;
+    while (slots < records * 2) slots *= 2;
     slots_.assign(slots, Slot{});
     mask_ = slots - 1;
-    for (int number = 1; number <= count; ++number) Insert(number);
   }
 
-  // The first record's number, or 0 (the placeholder slot) when none has it.
-  int Find(std::string_view text) const {
+  // Adds record `number` and returns the first record with its key: the
+  // record itself when no earlier one has it. At most as many records as
+  // the constructor was told may be inserted.
+  int Insert(int number) {
+    const Key key = key_of_(number);
+    const std::uint64_t hash = KeyHash(key);
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = (hash >> 32) & mask_;; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (slot.number == 0) {
+        slot = Slot{tag, number};
+        return number;
+      }
+      if (slot.tag == tag && key_of_(slot.number) == key) return slot.number;
+    }
+  }
+
+  // The first record with `key`, or 0 (the placeholder slot) when none has it.
+  int Find(const Key& key) const {
     if (slots_.empty()) return 0;
-    const std::uint64_t hash = KeyHash(text);
+    const std::uint64_t hash = KeyHash(key);
     const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = (hash >> 32) & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.number == 0) return 0;
-      if (slot.tag == tag && KeyOf(slot.number) == text) return slot.number;
+      if (slot.tag == tag && key_of_(slot.number) == key) return slot.number;
     }
   }
 
@@ -68,27 +111,54 @@ class FirstIndex {
     std::int32_t number = 0;  // 0: empty
   };
 
-  std::string_view KeyOf(int number) const { return (*list_)[static_cast<std::size_t>(number)].*key_; }
-
-  void Insert(int number) {
-    const std::string_view text = KeyOf(number);
-    const std::uint64_t hash = KeyHash(text);
-    const auto tag = static_cast<std::uint32_t>(hash);
-    for (std::size_t i = (hash >> 32) & mask_;; i = (i + 1) & mask_) {
-      Slot& slot = slots_[i];
-      if (slot.number == 0) {
-        slot = Slot{tag, number};
-        return;
-      }
-      // An earlier record with the same key keeps the place.
-      if (slot.tag == tag && KeyOf(slot.number) == text) return;
-    }
-  }
-
-  const std::vector<Record>* list_ = nullptr;
-  std::string Record::*key_ = nullptr;
+  KeyOf key_of_{};
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 };
+
+// Records 1..count of a list indexed by one text field. A list that was
+// never loaded has no slots at all: it gives an index that finds nothing.
+template <typename Record>
+FirstIndex<FieldKey<Record>> IndexByField(const std::vector<Record>& list, int count, std::string Record::*field) {
+  const int records = count > 0 && static_cast<std::size_t>(count) < list.size() ? count : 0;
+  FirstIndex<FieldKey<Record>> index(FieldKey<Record>{&list, field}, static_cast<std::size_t>(records));
+  for (int number = 1; number <= records; ++number) index.Insert(number);
+  return index;
+}
+
+// Records 1..count grouped by key: for each record the first record with
+// its key, and for each first record how many records share the key.
+template <typename KeyOf>
+class KeyGroups {
+ public:
+  KeyGroups(KeyOf key_of, int count)
+      : index_(std::move(key_of), static_cast<std::size_t>(count)),
+        first_of_(static_cast<std::size_t>(count) + 1, 0),
+        size_(static_cast<std::size_t>(count) + 1, 0) {
+    for (int number = 1; number <= count; ++number) {
+      const int first = index_.Insert(number);
+      first_of_[static_cast<std::size_t>(number)] = first;
+      ++size_[static_cast<std::size_t>(first)];
+    }
+  }
+
+  // The first record with `key`, or 0.
+  int First(const typename FirstIndex<KeyOf>::Key& key) const { return index_.Find(key); }
+  // The first record with the key of record `number`.
+  int FirstOf(int number) const { return first_of_[static_cast<std::size_t>(number)]; }
+  // How many records have the key whose first record is `first`.
+  int Size(int first) const { return size_[static_cast<std::size_t>(first)]; }
+
+ private:
+  FirstIndex<KeyOf> index_;
+  std::vector<int> first_of_;
+  std::vector<int> size_;
+};
+
+template <typename Record>
+KeyGroups<FieldKey<Record>> GroupByField(const std::vector<Record>& list, int count, std::string Record::*field) {
+  const int records = count > 0 && static_cast<std::size_t>(count) < list.size() ? count : 0;
+  return KeyGroups<FieldKey<Record>>(FieldKey<Record>{&list, field}, records);
+}
 
 }  // namespace chanxref

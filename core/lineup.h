@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_model.h"
 #include "core/text.h"
+#include "core/text_pane.h"
+#include "core/view_list.h"
 
 namespace chanxref {
 
@@ -69,5 +72,22 @@ void ParseLineupString(std::string_view text, int column);
 // The order in which the lineup view prints rows 0..rows-1 of LineupTable,
 // sorted on SortColumn. Throws ConvertError when a sort key is not an integer.
 std::vector<int> PlacementOrder(int rows);
+
+// The entries of the sort drop-down, in column order.
+const std::vector<std::string>& SortEntries();
+void SortComboBoxChange(int selected_position);
+
+// The lineup of the context's provider: LineupTable and StationList
+// rebuilt, rows in the sorted order. A sort key that is not an integer
+// ends the view with its ConvertError once the header is printed; the
+// table and StationList keep what the run built. Never refuses.
+BuiltView BuildLineupTable(const ViewContext& context);
+void PrintLineupTable(const Table& table, TextPane& pane);
+// The lineup of the provider at `provider_index` (-1: none) whose id is
+// `provider_id`; `data_source_count` data sources are searched for its
+// unavailable list.
+void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id, int data_source_count);
+// The same with the provider's id taken from ProviderList.
+void ShowLineupClick(TextPane& pane, int provider_index);
 
 }  // namespace chanxref

@@ -14,7 +14,7 @@
 #include "core/lineup.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/views.h"
+#include "core/sort_keys.h"
 
 namespace chanxref {
 
@@ -114,23 +114,18 @@ std::vector<int> PlacementOrder(int rows) {
   return order;
 }
 
-void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id,
-                     int data_source_count) {
+BuiltView BuildLineupTable(const ViewContext& context) {
   LineupTable.Clear();
   StationList.Clear();
-  if (provider_index != -1) {
-    ParseLineupString(TableEntry(Lineups, provider_index), 1);
-    ParseLineupString(TableEntry(LineupOverrides, provider_index), 2);
-    ParseLineupString(TableEntry(PhysicalOverrides, provider_index), 3);
-    MarkUnavailable(provider_id, data_source_count);
+  if (context.provider_index != -1) {
+    ParseLineupString(TableEntry(Lineups, context.provider_index), 1);
+    ParseLineupString(TableEntry(LineupOverrides, context.provider_index), 2);
+    ParseLineupString(TableEntry(PhysicalOverrides, context.provider_index), 3);
+    MarkUnavailable(context.provider_id, context.data_source_count);
   }
-  pane.ClearPane();
-  pane.AddLine("  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel");
-  pane.AddLine("--------- ------- -------- ------------ ----- -------- -------");
   const int rows = StationList.Count();
   LineupTable.EnsureRows(rows);
-  const int listed = std::min(Zap2ItCount, static_cast<int>(Zap2ItList.size()) - 1);
-  const FirstIndex<Zap2ItData> stations(Zap2ItList, listed, &Zap2ItData::StnNum);
+  const auto stations = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StnNum);
   for (int r = 0; r < rows; ++r) {
     LineupTable.Set(0, r, StationList.Entry(r));
     const int found = stations.Find(StationList.Entry(r));
@@ -140,18 +135,44 @@ void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provid
       LineupTable.Set(6, r, s.Channel);
     }
   }
-  const std::vector<int> order = PlacementOrder(rows);
-  static const RowFormat row("%9s%8s%9s%13s   %2s  %-8s%8s");
+  BuiltView built;
+  built.table = Table("lineup", {"StnNum", "Lineup", "Override", "PhyOverride", "Avail", "StaName", "Channel"});
+  std::vector<int> order;
+  try {
+    order = PlacementOrder(rows);
+  } catch (const ConvertError&) {
+    built.error = std::current_exception();
+    return built;
+  }
+  built.table.ReserveRows(order.size());
   for (const int r : order) {
-    pane.AddLine(row({LineupTable.Get(0, r), LineupTable.Get(1, r), LineupTable.Get(2, r), LineupTable.Get(3, r),
-                      LineupTable.Get(4, r), LineupTable.Get(5, r), LineupTable.Get(6, r)}));
+    for (int column = 0; column < LineupTableT::kColumns; ++column) built.table.Add(LineupTable.Get(column, r));
+  }
+  return built;
+}
+
+void PrintLineupTable(const Table& table, TextPane& pane) {
+  pane.ClearPane();
+  pane.AddLine("  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel");
+  pane.AddLine("--------- ------- -------- ------------ ----- -------- -------");
+  static const RowFormat row("%9s%8s%9s%13s   %2s  %-8s%8s");
+  std::vector<std::string_view> cells(LineupTableT::kColumns);
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+    for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = table.Cell(r, c);
+    pane.AddLine(row(cells));
   }
 }
 
+void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id, int data_source_count) {
+  ViewContext context;
+  context.provider_index = provider_index;
+  context.provider_id = provider_id;
+  context.data_source_count = data_source_count;
+  ShowView(ViewId::Lineup, pane, context);
+}
+
 void ShowLineupClick(TextPane& pane, int provider_index) {
-  const std::string provider_id =
-      provider_index >= 0 && provider_index < ProviderList.Count() ? ProviderList.Entry(provider_index) : "";
-  ShowLineupClick(pane, provider_index, provider_id, DataSourceList.Count());
+  ShowView(ViewId::Lineup, pane, ProviderContext(provider_index));
 }
 
 }  // namespace chanxref

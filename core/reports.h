@@ -5,19 +5,15 @@
 //
 // They only read: no renaming pass, no change to any record, list, table or
 // flag, and no use of CurrentLine or of the lineup view's working state. Like
-// the views they write through a TextPane (a header, a dash line, one row
-// per finding with its trailing blanks cut, an empty line and a summary line
-// of counts) and refuse with
-// a notice when an input they need is not loaded. Each returns the same rows
-// as raw values (std::nullopt when it refused), for the machine formats and
-// the clipboard. Every lookup is hashed: a report is linear in its inputs.
-
-#include <optional>
-#include <string>
-#include <string_view>
+// the views they are built once and printed through a TextPane (a header, a
+// dash line, one row per finding with its trailing blanks cut, an empty line
+// and a summary line of counts), and refuse with a notice when an input they
+// need is not loaded. Every lookup is hashed: a report is linear in its
+// inputs.
 
 #include "core/table_model.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 
 namespace chanxref {
 
@@ -40,8 +36,8 @@ namespace chanxref {
 // StnNum) the rule found: more than none marks the row "ambiguous". Joins
 // that find nothing show the placeholder.
 // Needs the three scan and listing files, as the remap view does.
-std::optional<Table> MatchReport(TextPane& pane);
-void ShowMatchesClick(TextPane& pane);
+BuiltView BuildMatchReport(const ViewContext& context);
+void PrintMatchReport(const Table& table, TextPane& pane);
 
 // Scan comparison: the Sage scan and the SiliconDust scan joined by PhyProg.
 // For each Sage channel in list order: "repeated in Sage" at the first of
@@ -54,14 +50,13 @@ void ShowMatchesClick(TextPane& pane);
 // order: "repeated in HD-HR" and "only in HD-HR" the same way. A frequency is
 // a whole number of Hz: ASCII digits, at most 18 significant, blanks around
 // them allowed. Needs the SiliconDust and the Sage scan files.
-std::optional<Table> ScanDiffReport(TextPane& pane);
-void ShowScanDiffClick(TextPane& pane);
+BuiltView BuildScanDiffReport(const ViewContext& context);
+void PrintScanDiffReport(const Table& table, TextPane& pane);
 
-// Lineup audit of the provider at `provider_index` (-1: none) whose id is
-// `provider_id`, reading its three texts as the lineup view does (stations
-// found ignoring case, a later entry replacing an earlier value) and its
-// unavailable list from the first of `data_source_count` data sources with
-// that provider id. Findings, in this order, each in station order:
+// Lineup audit of the context's provider, reading its three texts as the
+// lineup view does (stations found ignoring case, a later entry replacing
+// an earlier value) and its unavailable list from the first of the
+// context's data sources with that provider id. Findings, in this order, each in station order:
 //   "not in listing"     a station that no Zap2It record has as StnNum;
 //   "unavailable mapped" an unavailable station with a non-empty lineup,
 //                        override or physical override value;
@@ -71,31 +66,7 @@ void ShowScanDiffClick(TextPane& pane);
 //                        stations: one row per station, grouped by number;
 //   "several numbers"    a lineup or override value with "&".
 // Like the lineup view it tests no loaded flag and never refuses.
-std::optional<Table> AuditReport(TextPane& pane, int provider_index, std::string_view provider_id,
-                                 int data_source_count);
-// The same with the provider's id taken from ProviderList.
-std::optional<Table> AuditReport(TextPane& pane, int provider_index);
-void ShowAuditClick(TextPane& pane, int provider_index);
-
-// A call sign reduced for comparison: ASCII letters upper-cased; blanks, "-",
-// "_" and "." removed; then one trailing suffix DT, HD, LD, CD, SD or TV
-// removed when at least three characters stay before it, with the digits
-// that follow the suffix kept apart as the subchannel. KCBS-DT, kcbs dt and
-// KCBS give {"KCBS", ""}; WJLPDT1 gives {"WJLP", "1"}; HBOHD gives {"HBO", ""}
-// but HBOHDP stays {"HBOHDP", ""}, and WUTV stays {"WUTV", ""}. An empty base
-// means the name has no call sign and matches nothing.
-struct CallSign {
-  std::string base;
-  std::string subchannel;
-  bool operator==(const CallSign&) const = default;
-};
-CallSign NormalizeCallSign(std::string_view name);
-
-// A channel number reduced for comparison: groups of ASCII digits separated
-// by single ".", "-" or blanks, blanks around the whole allowed; leading
-// zeros of a group dropped; groups joined by ".". So "25.1", "25-1" and
-// "25 1" all give "25.1", and "702" gives "702". The empty text when the
-// text is no channel number.
-std::string VirtualNumberKey(std::string_view text);
+BuiltView BuildAuditReport(const ViewContext& context);
+void PrintAuditReport(const Table& table, TextPane& pane);
 
 }  // namespace chanxref

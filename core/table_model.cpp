@@ -3,6 +3,8 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "core/records.h"
+
 namespace chanxref {
 namespace {
 
@@ -38,10 +40,10 @@ void AppendTsvField(std::string_view utf8, std::string& out) {
   }
 }
 
-void AppendTsvRow(const std::vector<std::string>& cells, bool decode, std::string& out) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
+void AppendTsvHeader(const std::vector<std::string>& columns, std::string& out) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += '\t';
-    AppendTsvField(decode ? Windows1252ToUtf8(cells[i]) : cells[i], out);
+    AppendTsvField(columns[i], out);
   }
   out += '\n';
 }
@@ -59,10 +61,10 @@ void AppendCsvField(std::string_view utf8, std::string& out) {
   out += '"';
 }
 
-void AppendCsvRow(const std::vector<std::string>& cells, bool decode, std::string& out) {
-  for (std::size_t i = 0; i < cells.size(); ++i) {
+void AppendCsvHeader(const std::vector<std::string>& columns, std::string& out) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
-    AppendCsvField(decode ? Windows1252ToUtf8(cells[i]) : cells[i], out);
+    AppendCsvField(columns[i], out);
   }
   out += "\r\n";
 }
@@ -94,14 +96,61 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+void Table::Add(std::string_view text) {
+  cells_.push_back(Slot{arena_.size(), text.size()});
+  arena_.append(text);
+}
+
+void Table::AddMissing() { cells_.push_back(Slot{kMissing, 0}); }
+
+void Table::AddRow(std::initializer_list<std::optional<std::string_view>> cells) {
+  for (const std::optional<std::string_view>& cell : cells) {
+    if (cell) {
+      Add(*cell);
+    } else {
+      AddMissing();
+    }
+  }
+}
+
+void Table::ReserveRows(std::size_t rows) { cells_.reserve(rows * columns.size()); }
+
+std::string_view Table::Cell(std::size_t row, std::size_t column) const {
+  const Slot& slot = At(row, column);
+  if (slot.offset == kMissing) return {};
+  return std::string_view(arena_).substr(slot.offset, slot.length);
+}
+
+std::string_view Table::Shown(std::size_t row, std::size_t column) const {
+  return Missing(row, column) ? std::string_view(PlaceholderText) : Cell(row, column);
+}
+
+std::vector<std::string> Table::Row(std::size_t row) const {
+  std::vector<std::string> cells;
+  for (std::size_t column = 0; column < columns.size(); ++column) cells.emplace_back(Shown(row, column));
+  return cells;
+}
+
 void AppendTsv(const Table& table, std::string& out) {
-  AppendTsvRow(table.columns, false, out);
-  for (const auto& row : table.rows) AppendTsvRow(row, true, out);
+  AppendTsvHeader(table.columns, out);
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      if (c > 0) out += '\t';
+      AppendTsvField(Windows1252ToUtf8(table.Shown(r, c)), out);
+    }
+    out += '\n';
+  }
 }
 
 void AppendCsv(const Table& table, std::string& out) {
-  AppendCsvRow(table.columns, false, out);
-  for (const auto& row : table.rows) AppendCsvRow(row, true, out);
+  AppendCsvHeader(table.columns, out);
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      if (c > 0) out += ',';
+      AppendCsvField(Windows1252ToUtf8(table.Shown(r, c)), out);
+    }
+    out += "\r\n";
+  }
 }
 
 void AppendJson(const Table& table, std::string& out) {
@@ -115,12 +164,12 @@ void AppendJson(const Table& table, std::string& out) {
   out += ",\"columns\":";
   out += Json(table.columns).dump();
   out += ",\"rows\":[";
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
     out += r > 0 ? ",{" : "{";
     for (std::size_t c = 0; c < keys.size(); ++c) {
       if (c > 0) out += ',';
       out += keys[c];
-      out += Json(Windows1252ToUtf8(table.rows[r][c])).dump();
+      out += Json(Windows1252ToUtf8(table.Shown(r, c))).dump();
     }
     out += '}';
   }

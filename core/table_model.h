@@ -17,6 +17,8 @@
 //   the reports, "summary":{NAME:COUNT,...}. Keys keep the column order.
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,11 +26,47 @@
 
 namespace chanxref {
 
-struct Table {
-  std::string view;  // the view's name as the command line spells it
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;  // each as many cells as columns
+// A table's rows as cells of bytes. A cell may be missing: a join found
+// nothing for it (the text tables print the placeholder there). Cells are
+// kept in one byte arena, since a large table has many short cells.
+class Table {
+ public:
+  Table() = default;
+  Table(std::string view_name, std::vector<std::string> column_names)
+      : view(std::move(view_name)), columns(std::move(column_names)) {}
+
+  std::string view;                 // the view's name as the command line spells it
+  std::vector<std::string> columns;  // column names of the machine formats
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
+  // The view had no list to join its rows to (the SiliconDust listing
+  // without a Zap2It listing): its text shows a fixed tail for those cells.
+  bool join_skipped = false;
+
+  // Cells are added row by row, in column order.
+  void Add(std::string_view text);
+  void AddMissing();
+  // A whole row; nullopt for a missing cell.
+  void AddRow(std::initializer_list<std::optional<std::string_view>> cells);
+  void ReserveRows(std::size_t rows);
+
+  std::size_t RowCount() const { return columns.empty() ? 0 : cells_.size() / columns.size(); }
+  bool Missing(std::size_t row, std::size_t column) const { return At(row, column).offset == kMissing; }
+  // The cell's bytes; the empty text for a missing cell.
+  std::string_view Cell(std::size_t row, std::size_t column) const;
+  // The cell as the text tables print it: the placeholder for a missing cell.
+  std::string_view Shown(std::size_t row, std::size_t column) const;
+  // A row's cells as printed, for tests and diagnostics.
+  std::vector<std::string> Row(std::size_t row) const;
+
+ private:
+  static constexpr std::uint64_t kMissing = ~std::uint64_t{0};
+  struct Slot {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+  };
+  const Slot& At(std::size_t row, std::size_t column) const { return cells_[row * columns.size() + column]; }
+  std::vector<Slot> cells_;
+  std::string arena_;
 };
 
 enum class TableFormat { Text, Tsv, Csv, Json };

@@ -103,33 +103,38 @@ RowFormat::RowFormat(std::string_view format) {
   tail_ = std::move(literal);
 }
 
-void RowFormat::AppendTo(std::string& out, std::initializer_list<std::string_view> values) const {
-  if (values.size() != items_.size()) {
-    throw std::invalid_argument("row format: wrong number of values");
-  }
-  auto value = values.begin();
+void RowFormat::Append(std::string& out, const std::string_view* values, std::size_t count) const {
+  if (count != items_.size()) throw std::invalid_argument("row format: wrong number of values");
   for (const Item& item : items_) {
     out.append(item.literal);
     if (item.left) {
-      AppendPadRight(out, *value, item.width);
+      AppendPadRight(out, *values, item.width);
     } else {
-      AppendPadLeft(out, *value, item.width);
+      AppendPadLeft(out, *values, item.width);
     }
-    ++value;
+    ++values;
   }
   out.append(tail_);
 }
 
-std::string RowFormat::operator()(std::initializer_list<std::string_view> values) const {
+std::string RowFormat::Format(const std::string_view* values, std::size_t count) const {
   // One allocation per row: the row is at least its widths and literals
   // long, and at most that plus its values.
   std::size_t size = tail_.size();
   for (const Item& item : items_) size += item.literal.size() + item.width;
-  for (const std::string_view value : values) size += value.size();
+  for (std::size_t i = 0; i < count; ++i) size += values[i].size();
   std::string out;
   out.reserve(size);
-  AppendTo(out, values);
+  Append(out, values, count);
   return out;
+}
+
+std::string RowFormat::operator()(std::initializer_list<std::string_view> values) const {
+  return Format(values.begin(), values.size());
+}
+
+std::string RowFormat::operator()(const std::vector<std::string_view>& values) const {
+  return Format(values.data(), values.size());
 }
 
 std::string WithFullStop(std::string text) {

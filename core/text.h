@@ -38,9 +38,9 @@ class RowFormat {
  public:
   explicit RowFormat(std::string_view format);
   std::size_t ItemCount() const { return items_.size(); }
-  // Appends the formatted row; `values` must hold ItemCount() texts.
-  void AppendTo(std::string& out, std::initializer_list<std::string_view> values) const;
+  // The formatted row; `values` must hold ItemCount() texts.
   std::string operator()(std::initializer_list<std::string_view> values) const;
+  std::string operator()(const std::vector<std::string_view>& values) const;
 
  private:
   struct Item {
@@ -48,6 +48,8 @@ class RowFormat {
     std::size_t width = 0;
     bool left = false;
   };
+  void Append(std::string& out, const std::string_view* values, std::size_t count) const;
+  std::string Format(const std::string_view* values, std::size_t count) const;
   std::vector<Item> items_;
   std::string tail_;
 };

@@ -1,47 +1,40 @@
 #pragma once
-// The four table views. Each clears the pane and prints a header and one
-// row per record, or refuses with a notice when an input it needs is not
-// loaded. Joins take the first match in list order and fall back to the
-// placeholder slot; they are hashed once per run, so a view is linear in the
-// sizes of its lists.
+// The station listing, the SiliconDust listing, the remap suggestions and
+// the two panels' contents. Each has a builder that checks its inputs and
+// makes its rows once, and a printer that clears the pane and prints the
+// header and one line per row. The Show*Click functions are what their
+// buttons run: build, then print (or show the notice).
+//
+// Joins take the first record in list order whose key is equal byte for
+// byte and fall back to slot 0, the placeholder (a missing cell); each is
+// hashed once per run, so a view is linear in the sizes of its lists.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
-
+#include "core/table_model.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 
 namespace chanxref {
 
+BuiltView BuildZap2ItTable(const ViewContext& context);
+void PrintZap2ItTable(const Table& table, TextPane& pane);
 void ShowZap2ItClick(TextPane& pane);
+
+// Without a loaded Zap2It listing the station cells are missing and the
+// rows end in a fixed text instead of two padded columns.
+BuiltView BuildSiliconDustTable(const ViewContext& context);
+void PrintSiliconDustTable(const Table& table, TextPane& pane);
 void ShowHDHRClick(TextPane& pane);
-// Runs the renaming pass (widescreen programs take a station's "DT" name),
-// then prints one row per Sage scan channel.
+
+// Runs the renaming pass (widescreen programs take a station's "DT" name)
+// over the loaded programs, then makes one row per Sage scan channel.
+BuiltView BuildRemapTable(const ViewContext& context);
+void PrintRemapTable(const Table& table, TextPane& pane);
 void ShowRemapClick(TextPane& pane);
 
-// The lineup of the provider at `provider_index` (-1: none) whose id is
-// `provider_id`; `data_source_count` data sources are searched for its
-// unavailable list. Throws ConvertError when a sort key is not an integer,
-// after the two header lines are in the pane.
-void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id,
-                     int data_source_count);
-// The same with the provider's id taken from ProviderList.
-void ShowLineupClick(TextPane& pane, int provider_index);
-void SortComboBoxChange(int selected_position);
-
-// The entries of the sort drop-down, in column order.
-const std::vector<std::string>& SortEntries();
-
-// Integer conversion of a sort key's text: blanks, then a signed decimal in
-// the signed 32-bit range or a hex prefix ($, x, X, 0x, 0X) with at most
-// eight significant digits; nothing else. Throws ConvertError.
-std::int32_t StrToInt(std::string_view text);
-std::int32_t DashKey(std::string_view text);
-std::int32_t AmpersandKey(std::string_view text);
-
-// The panels' contents as text, for the CLI.
-void ShowDevices(TextPane& pane);
-void ShowDataSources(TextPane& pane);
+// The capture devices and the data sources of the properties file.
+BuiltView BuildDevicesTable(const ViewContext& context);
+void PrintDevicesTable(const Table& table, TextPane& pane);
+BuiltView BuildDataSourcesTable(const ViewContext& context);
+void PrintDataSourcesTable(const Table& table, TextPane& pane);
 
 }  // namespace chanxref

@@ -13,7 +13,7 @@
 #include "core/lineup.h"
 #include "core/name_list.h"
 #include "core/state.h"
-#include "core/views.h"
+#include "core/sort_keys.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
 

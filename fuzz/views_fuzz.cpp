@@ -18,6 +18,7 @@
 #include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 #include "core/views.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   {
     LinesPane pane = PaneWithText();
-    ShowDevices(pane);
+    ShowView(ViewId::Devices, pane, {});
     FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DeviceCount > 0 ? DeviceCount : 1) + 1,
                "devices panel lines");
     for (std::size_t n = 1; n < pane.lines.size(); ++n) {
@@ -159,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   {
     LinesPane pane = PaneWithText();
-    ShowDataSources(pane);
+    ShowView(ViewId::DataSources, pane, {});
     FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DataSourceList.Count()) + 1, "data sources panel lines");
   }
   CheckLists();

@@ -46,6 +46,7 @@
 #include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 #include "core/views.h"
 #include "fuzz/reference.h"
 
@@ -417,7 +418,7 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
     }
     if (view == "devices" || view == "datasources") {
       LinesPane pane;
-      view == "devices" ? ShowDevices(pane) : ShowDataSources(pane);
+      ShowView(view == "devices" ? ViewId::Devices : ViewId::DataSources, pane, {});
       e.out += pane.Text();
     }
   }

@@ -11,7 +11,7 @@
 #include "cli/cli.h"
 #include "core/state.h"
 #include "core/table_model.h"
-#include "core/table_views.h"
+#include "core/view_list.h"
 #include "tests/test_util.h"
 
 using namespace std::string_literals;
@@ -69,7 +69,8 @@ TEST(FormatsTest, EachFormatEscapesHostileValues) {
   };
   for (const EscapeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Table table{"t", {"v", "w"}, {{c.cell, "x"}}, {}};
+    Table table("t", {"v", "w"});
+    table.AddRow({c.cell, "x"});
     std::string tsv, csv, json;
     AppendTsv(table, tsv);
     AppendCsv(table, csv);
@@ -83,7 +84,10 @@ TEST(FormatsTest, EachFormatEscapesHostileValues) {
 }
 
 TEST(FormatsTest, WholeTables) {
-  const Table table{"matches", {"A", "B"}, {{"1", "x y"}, {"", "2"}}, {{"channels", 2}, {"name+DT", 0}}};
+  Table table("matches", {"A", "B"});
+  table.AddRow({"1", "x y"});
+  table.AddRow({"", "2"});
+  table.summary = {{"channels", 2}, {"name+DT", 0}};
   std::string out;
   AppendTable(table, TableFormat::Tsv, out);
   EXPECT_EQ(out, "A\tB\n1\tx y\n\t2\n");
@@ -93,7 +97,7 @@ TEST(FormatsTest, WholeTables) {
   EXPECT_EQ(out, R"({"view":"matches","columns":["A","B"],"rows":[{"A":"1","B":"x y"},{"A":"","B":"2"}],)"
                  R"("summary":{"channels":2,"name+DT":0}})" "\n");
   out.clear();
-  AppendTable(Table{"zap2it", {"StaName"}, {}, {}}, TableFormat::Json, out);
+  AppendTable(Table("zap2it", {"StaName"}), TableFormat::Json, out);
   EXPECT_EQ(out, "{\"view\":\"zap2it\",\"columns\":[\"StaName\"],\"rows\":[]}\n");
   out.clear();
   AppendTable(table, TableFormat::Text, out);
@@ -106,13 +110,13 @@ TEST(FormatsTest, FormatAndViewNames) {
   EXPECT_EQ(format, TableFormat::Csv);
   EXPECT_FALSE(ParseTableFormat("CSV", format));
   EXPECT_FALSE(ParseTableFormat("", format));
-  for (const TableView view : AllTableViews()) {
-    TableView parsed = TableView::Zap2It;
-    EXPECT_TRUE(ParseTableViewName(TableViewName(view), parsed));
-    EXPECT_EQ(parsed, view);
+  for (const ViewInfo& view : Views()) {
+    const ViewInfo* found = FindView(view.name);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, view.id);
   }
-  TableView parsed = TableView::Zap2It;
-  EXPECT_FALSE(ParseTableViewName("devices", parsed));
+  EXPECT_EQ(FindView("Zap2It"), nullptr);
+  EXPECT_FALSE(FindView("devices")->machine_formats);
 }
 
 // ---- chanxref-cli --format ---------------------------------------------------------
@@ -133,8 +137,9 @@ CliRun Cli(const std::vector<std::string>& args) {
 const std::string kExamples = CHANXREF_EXAMPLES_DIR;
 
 TEST(CliFormatTest, TextIsTodaysOutput) {
-  for (const TableView view : AllTableViews()) {
-    const std::string name(TableViewName(view));
+  for (const ViewInfo& view : Views()) {
+    if (!view.machine_formats) continue;
+    const std::string name(view.name);
     SCOPED_TRACE(name);
     const CliRun plain = Cli({"--dir", kExamples, name});
     const CliRun text = Cli({"--dir", kExamples, "--format", "text", name});

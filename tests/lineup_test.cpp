@@ -14,7 +14,7 @@
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/sort_keys.h"
 
 namespace chanxref {
 namespace {

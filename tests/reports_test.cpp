@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/channel_keys.h"
 #include "core/errors.h"
 #include "core/lineup.h"
 #include "core/reports.h"
 #include "core/loading.h"
 #include "core/state.h"
-#include "core/table_views.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 #include "core/views.h"
 
 namespace chanxref {
@@ -54,6 +55,17 @@ void SetSiliconDust(std::vector<SiliconDustData> r) {
   Fill(SiliconDustList, SiliconDustCount, SiliconDustLoaded, std::move(r));
 }
 void SetSageScan(std::vector<SageScanData> r) { Fill(SageScanList, SageScanCount, SageScanLoaded, std::move(r)); }
+
+void ShowMatches(TextPane& pane) { ShowView(ViewId::Matches, pane, {}); }
+void ShowScanDiff(TextPane& pane) { ShowView(ViewId::ScanDiff, pane, {}); }
+void ShowAudit(TextPane& pane, int provider_index) { ShowView(ViewId::Audit, pane, ProviderContext(provider_index)); }
+
+// The rows of a table as the text prints them.
+std::vector<std::vector<std::string>> Rows(const Table& table) {
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t r = 0; r < table.RowCount(); ++r) rows.push_back(table.Row(r));
+  return rows;
+}
 
 std::string PaneText(void (*view)(TextPane&)) {
   LinesPane pane;
@@ -140,7 +152,7 @@ TEST_F(ReportsTest, MatchReportRulesInOrder) {
                Channel("1-2-1", "1-4"), Channel("1-3-2", "1-5"), Channel("1-25-1", "1-6"),
                Channel("1-702-0", "1-7"), Channel("40-9-1", "40-1"), Channel("1-99-9", "1-9"),
                Channel("1-61-1", "1-10")});
-  EXPECT_EQ(PaneText(ShowMatchesClick),
+  EXPECT_EQ(PaneText(ShowMatches),
             "Channel    Phy-Prog Name      Number Sta Name Channel StnNum Rule     Others\n"
             "---------- -------- --------- ------ -------- ------- ------ -------- ------\n"
             // Two records of one station are one candidate.
@@ -166,10 +178,10 @@ TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
   SetSiliconDust({});
   SetSageScan({Channel("40-9-1", "40-1")});
   LinesPane pane;
-  const auto table = MatchReport(pane);
+  const auto table = ShowView(ViewId::Matches, pane, {});
   ASSERT_TRUE(table.has_value());
-  ASSERT_EQ(table->rows.size(), 1u);
-  EXPECT_EQ(table->rows[0], (std::vector<std::string>{"40-9-1", "40-1", "   -", "   -", "CFTO", "9.1", "801",
+  ASSERT_EQ(table->RowCount(), 1u);
+  EXPECT_EQ(table->Row(0), (std::vector<std::string>{"40-9-1", "40-1", "   -", "   -", "CFTO", "9.1", "801",
                                                       "number", "0", ""}));
 }
 
@@ -190,7 +202,7 @@ TEST_F(ReportsTest, ScanDiffFindings) {
                   Program("8-1", "8.1", "G", "", "177000000"), Program("10-1", "10.1", "H", "", "1"),
                   Program("11-1", "11.1", "X", "", "1"), Program("11-1", "11.2", "Y", "", "2"),
                   Program("5-1", "5.9", "Z", "", "99")});
-  EXPECT_EQ(PaneText(ShowScanDiffClick),
+  EXPECT_EQ(PaneText(ShowScanDiff),
             "Finding           Phy-Prog Channel    Name        Sage Frq  HD-HR Frq Detail\n"
             "----------------- -------- ---------- --------- ---------- ---------- ------\n"
             "carrier offset    3-1      3-3-1      B           63000000   61250000 -1750000 Hz\n"
@@ -237,7 +249,7 @@ void SetAuditProperties() {
 TEST_F(ReportsTest, AuditFindings) {
   SetAuditProperties();
   LinesPane pane;
-  ShowAuditClick(pane, 0);
+  ShowAudit(pane, 0);
   EXPECT_EQ(pane.Text(),
             "Finding               StnNum Sta Name   Lineup  Override Phy-Override Detail\n"
             "------------------ --------- -------- -------- --------- ------------ ------\n"
@@ -262,7 +274,7 @@ TEST_F(ReportsTest, AuditFindings) {
 TEST_F(ReportsTest, AuditWithoutProviderHasNoRows) {
   SetAuditProperties();
   LinesPane pane;
-  ShowAuditClick(pane, -1);
+  ShowAudit(pane, -1);
   EXPECT_EQ(pane.Text(),
             "Finding               StnNum Sta Name   Lineup  Override Phy-Override Detail\n"
             "------------------ --------- -------- -------- --------- ------------ ------\n"
@@ -281,11 +293,11 @@ TEST_F(ReportsTest, ReportsRefuseWithoutTheirFilesAndKeepThePane) {
   Zap2ItLoaded = false;  // the records stay, as after a browse to a missing file
   LinesPane pane;
   pane.AddLine("earlier");
-  EXPECT_FALSE(MatchReport(pane).has_value());
-  EXPECT_TRUE(ScanDiffReport(pane).has_value());  // needs only the two scans
+  EXPECT_FALSE(ShowView(ViewId::Matches, pane, {}).has_value());
+  EXPECT_TRUE(ShowView(ViewId::ScanDiff, pane, {}).has_value());  // needs only the two scans
   SageScanLoaded = false;
   pane.lines = {"earlier"};
-  EXPECT_FALSE(ScanDiffReport(pane).has_value());
+  EXPECT_FALSE(ShowView(ViewId::ScanDiff, pane, {}).has_value());
   EXPECT_EQ(pane.lines, std::vector<std::string>{"earlier"});
   EXPECT_EQ(pane.notices, (std::vector<std::string>{
                               "You must first identify the first three files.",
@@ -362,11 +374,11 @@ TEST_F(ReportsTest, NewViewsChangeNothingTheFourViewsPrintOrRead) {
       {"remap", ShowRemapClick},
       {"lineup", [](TextPane& pane) { ShowLineupClick(pane, 0); }},
   };
-  const std::vector<TableView> new_views = {TableView::Matches, TableView::ScanDiff, TableView::Audit,
-                                            TableView::Zap2It, TableView::SiliconDust};
+  const std::vector<ViewId> new_views = {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit,
+                                            ViewId::Zap2It, ViewId::SiliconDust};
   for (const auto& [name, original] : originals) {
-    for (const TableView view : new_views) {
-      SCOPED_TRACE(std::string(name) + " around " + std::string(TableViewName(view)));
+    for (const ViewId view : new_views) {
+      SCOPED_TRACE(std::string(name) + " around " + std::string(View(view).name));
       ResetState();
       LoadExamples();
       ASSERT_TRUE(HasRenameCandidate()) << "the sample data lost its widescreen rename case";
@@ -374,7 +386,7 @@ TEST_F(ReportsTest, NewViewsChangeNothingTheFourViewsPrintOrRead) {
       CurrentLine = "left by an earlier view";
       const Snapshot state = Take();
       LinesPane pane;
-      const auto table = ShowTable(view, pane, 0);
+      const auto table = ShowView(view, pane, ProviderContext(0));
       ASSERT_TRUE(table.has_value());
       for (const TableFormat format : {TableFormat::Tsv, TableFormat::Csv, TableFormat::Json}) {
         std::string out;
@@ -394,9 +406,9 @@ TEST_F(ReportsTest, RemapTableFollowsTheRenamingPass) {
   SetSiliconDust({Program("1-2", "4.1", "WXYZ", "16:9")});
   SetSageScan({Channel("1-4-1", "1-2"), Channel("1-5-1", "1-9")});
   LinesPane pane;
-  const auto table = ShowTable(TableView::Remap, pane, -1);
+  const auto table = ShowView(ViewId::Remap, pane, ProviderContext(-1));
   ASSERT_TRUE(table.has_value());
-  EXPECT_EQ(table->rows, (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(Rows(*table), (std::vector<std::vector<std::string>>{
                              {"1-4-1", "4", "WXYZDT", "301", "57000000", "57000000"},
                              {"1-5-1", "   -", "   -", "   -", "57000000", "   -"}}));
   EXPECT_EQ(SiliconDustList[1].GuideName, "WXYZDT");
@@ -408,9 +420,9 @@ TEST_F(ReportsTest, SiliconDustTableWithoutListingShowsThePlaceholder) {
   Zap2ItLoaded = false;
   SetSiliconDust({Program("1-2", "4.1", "WXYZ", "16:9")});
   LinesPane pane;
-  const auto table = ShowTable(TableView::SiliconDust, pane, -1);
+  const auto table = ShowView(ViewId::SiliconDust, pane, ProviderContext(-1));
   ASSERT_TRUE(table.has_value());
-  EXPECT_EQ(table->rows, (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(Rows(*table), (std::vector<std::vector<std::string>>{
                              {"8vsb", "1-2", "57000000", "4.1", "WXYZ", "   -", "16:9", "   -", "   -"}}));
 }
 
@@ -418,28 +430,28 @@ TEST_F(ReportsTest, LineupTableRowsInPrintedOrder) {
   SetAuditProperties();
   SortColumn = 5;  // Sta Name: the empty names first
   LinesPane pane;
-  const auto table = ShowTable(TableView::Lineup, pane, 0);
+  const auto table = ShowView(ViewId::Lineup, pane, ProviderContext(0));
   ASSERT_TRUE(table.has_value());
-  ASSERT_EQ(table->rows.size(), 10u);
+  ASSERT_EQ(table->RowCount(), 10u);
   ASSERT_EQ(pane.lines.size(), 12u);
-  EXPECT_EQ(table->rows[0], (std::vector<std::string>{"a15", "9", "10", "", "", "", ""}));
-  EXPECT_EQ(table->rows[1], (std::vector<std::string>{"19", "", "", "3-1", "no", "", ""}));
-  EXPECT_EQ(table->rows[2], (std::vector<std::string>{"10", "5", "5", "", "", "KAAA", "5"}));
-  EXPECT_EQ(table->rows[9], (std::vector<std::string>{"18", "", "20&21", "", "", "KIII", "20"}));
-  for (std::size_t i = 0; i < table->rows.size(); ++i) {
-    EXPECT_EQ(pane.lines[i + 2].substr(0, 9), std::string(9 - table->rows[i][0].size(), ' ') + table->rows[i][0]);
+  EXPECT_EQ(table->Row(0), (std::vector<std::string>{"a15", "9", "10", "", "", "", ""}));
+  EXPECT_EQ(table->Row(1), (std::vector<std::string>{"19", "", "", "3-1", "no", "", ""}));
+  EXPECT_EQ(table->Row(2), (std::vector<std::string>{"10", "5", "5", "", "", "KAAA", "5"}));
+  EXPECT_EQ(table->Row(9), (std::vector<std::string>{"18", "", "20&21", "", "", "KIII", "20"}));
+  for (std::size_t i = 0; i < table->RowCount(); ++i) {
+    EXPECT_EQ(pane.lines[i + 2].substr(0, 9), std::string(9 - table->Cell(i, 0).size(), ' ') + std::string(table->Cell(i, 0)));
   }
 }
 
 TEST_F(ReportsTest, TablesOfRefusingOrFailingViews) {
   LinesPane pane;
-  EXPECT_FALSE(ShowTable(TableView::Zap2It, pane, -1).has_value());
-  EXPECT_FALSE(ShowTable(TableView::Remap, pane, -1).has_value());
+  EXPECT_FALSE(ShowView(ViewId::Zap2It, pane, ProviderContext(-1)).has_value());
+  EXPECT_FALSE(ShowView(ViewId::Remap, pane, ProviderContext(-1)).has_value());
   EXPECT_EQ(pane.notices.size(), 2u);
   SetAuditProperties();
   Lineups[0] = "1,x;2,3;";
   SortColumn = 1;
-  EXPECT_THROW(ShowTable(TableView::Lineup, pane, 0), ConvertError);
+  EXPECT_THROW(ShowView(ViewId::Lineup, pane, ProviderContext(0)), ConvertError);
   EXPECT_EQ(pane.lines.size(), 2u);
 }
 

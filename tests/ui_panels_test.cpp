@@ -6,7 +6,7 @@
 #include <QtTest/QTest>
 #include <sys/stat.h>
 
-#include "core/views.h"
+#include "core/lineup.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
 #include "ui/up_down.h"

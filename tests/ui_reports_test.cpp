@@ -9,8 +9,7 @@
 
 #include "core/reports.h"
 #include "core/table_model.h"
-#include "core/table_views.h"
-#include "core/views.h"
+#include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
 
@@ -21,9 +20,10 @@ const QString kUntouched = QStringLiteral("clipboard before the click");
 QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 
 // The CSV of the table `view` shows for the state as it is.
-QString CsvOf(chanxref::TableView view, int provider_index) {
+QString CsvOf(chanxref::ViewId view, int provider_index) {
   chanxref::LinesPane scratch;
-  const std::optional<chanxref::Table> table = chanxref::ShowTable(view, scratch, provider_index);
+  const std::optional<chanxref::Table> table =
+      chanxref::ShowView(view, scratch, chanxref::ProviderContext(provider_index));
   EXPECT_TRUE(table.has_value());
   return table ? QString::fromUtf8(chanxref::CsvText(*table)) : QString();
 }
@@ -56,14 +56,16 @@ class ReportsWindowTest : public WindowTest {
 
 struct ReportCase {
   int entry;  // in the report drop-down
-  chanxref::TableView view;
-  void (*show)(chanxref::TextPane&, int provider_index);
+  chanxref::ViewId view;
+  void show(chanxref::TextPane& pane, int provider_index) const {
+    chanxref::ShowView(view, pane, chanxref::ProviderContext(provider_index));
+  }
 };
 
 const ReportCase kReports[] = {
-    {0, chanxref::TableView::Matches, [](chanxref::TextPane& pane, int) { chanxref::ShowMatchesClick(pane); }},
-    {1, chanxref::TableView::ScanDiff, [](chanxref::TextPane& pane, int) { chanxref::ShowScanDiffClick(pane); }},
-    {2, chanxref::TableView::Audit, chanxref::ShowAuditClick},
+    {0, chanxref::ViewId::Matches},
+    {1, chanxref::ViewId::ScanDiff},
+    {2, chanxref::ViewId::Audit},
 };
 
 }  // namespace
@@ -97,14 +99,14 @@ TEST_F(ReportsWindowTest, TheAuditIsOfTheSelectedProvider) {
   ASSERT_EQ(window.ProviderIds->currentIndex(), 1);
   window.ShowReport->click();
   chanxref::LinesPane expected;
-  chanxref::ShowAuditClick(expected, 1);
+  chanxref::ShowView(chanxref::ViewId::Audit, expected, chanxref::ProviderContext(1));
   EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
   EXPECT_NE(window.Memo1->toPlainText(), first_provider);
 
   Type(window.ProviderIds, "100");
   window.ShowReport->click();
   chanxref::LinesPane none;
-  chanxref::ShowAuditClick(none, -1);
+  chanxref::ShowView(chanxref::ViewId::Audit, none, chanxref::ProviderContext(-1));
   EXPECT_EQ(window.Memo1->toPlainText(), PaneText(none));
   EXPECT_TRUE(watcher.boxes.empty());
 }
@@ -119,7 +121,7 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
     ShowReport(window, report.entry);
     chanxref::LinesPane expected;
     report.show(expected, -1);
-    if (report.view == chanxref::TableView::Audit) {
+    if (report.view == chanxref::ViewId::Audit) {
       EXPECT_TRUE(expected.notices.empty());
       EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
       EXPECT_EQ(watcher.boxes.size(), boxes_before);
@@ -154,7 +156,7 @@ TEST_F(ReportsWindowTest, ATypedTextThatIsNoReportShowsNothing) {
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 1);
   window.ShowReport->click();
   chanxref::LinesPane expected;
-  chanxref::ShowScanDiffClick(expected);
+  chanxref::ShowView(chanxref::ViewId::ScanDiff, expected, {});
   EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
   EXPECT_TRUE(watcher.boxes.empty());
 }
@@ -192,7 +194,7 @@ TEST_F(ReportsWindowTest, AnErrorLeavesNothingToCopy) {
   TForm1& window = Open();
   window.ShowLineup->click();
   window.CopyAsCsv->click();
-  EXPECT_EQ(Clipboard(), CsvOf(chanxref::TableView::Lineup, 0));
+  EXPECT_EQ(Clipboard(), CsvOf(chanxref::ViewId::Lineup, 0));
   EXPECT_TRUE(Clipboard().contains(QStringLiteral("101,abc,")));
 
   window.SortComboBox->SelectFromCode(1);

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <algorithm>
-#include <array>
 #include <new>
 #include <utility>
 #include <vector>
@@ -20,7 +19,7 @@
 #include "core/name_list.h"
 #include "core/loading.h"
 #include "core/state.h"
-#include "core/views.h"
+#include "core/lineup.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
 #include "ui/message_boxes.h"
@@ -101,16 +100,14 @@ QString DialogFilter(int tag) {
   }
 }
 
-// The report drop-down's entries, in list order.
-struct ReportEntry {
-  const char* caption;
-  chanxref::TableView view;
-};
-constexpr std::array<ReportEntry, 3> kReports = {{
-    {"Match report", chanxref::TableView::Matches},
-    {"Scan comparison", chanxref::TableView::ScanDiff},
-    {"Lineup audit", chanxref::TableView::Audit},
-}};
+// The views the report drop-down offers, in list order.
+std::vector<chanxref::ViewId> Reports() {
+  std::vector<chanxref::ViewId> reports;
+  for (const chanxref::ViewInfo& view : chanxref::Views()) {
+    if (!view.report.empty()) reports.push_back(view.id);
+  }
+  return reports;
+}
 
 }  // namespace
 
@@ -182,7 +179,9 @@ TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
   // panel's texts, which grow to the right with long device names.
   Label15 = MakeLabel(this, "Label15", 208, 258, 37, 13, "Report:");
   ReportComboBox = Place(new DropDown(this), "ReportComboBox", 248, 256, 125, 21);
-  for (const ReportEntry& report : kReports) ReportComboBox->Appended(report.caption);
+  for (const chanxref::ViewId report : Reports()) {
+    ReportComboBox->Appended(std::string(chanxref::View(report).report));
+  }
   ReportComboBox->SelectFromCode(0);
   ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
   CopyAsCsv = Place(new QPushButton(QStringLiteral("Copy as CSV"), this), "CopyAsCsv", 293, 284, 80, 25);
@@ -270,21 +269,22 @@ void TForm1::CreateOpenDialog() {
   OpenDialog1->setDirectory(dialog_folder_);
 }
 
-void TForm1::ShowZap2ItClick() { ShowTableView(chanxref::TableView::Zap2It); }
+void TForm1::ShowZap2ItClick() { ShowTableView(chanxref::ViewId::Zap2It); }
 
-void TForm1::ShowHDHRClick() { ShowTableView(chanxref::TableView::SiliconDust); }
+void TForm1::ShowHDHRClick() { ShowTableView(chanxref::ViewId::SiliconDust); }
 
-void TForm1::ShowRemapClick() { ShowTableView(chanxref::TableView::Remap); }
+void TForm1::ShowRemapClick() { ShowTableView(chanxref::ViewId::Remap); }
 
 // ProviderIds follows ProviderList, so the lineup and the audit take the
 // selected provider's id from the list by its position.
-void TForm1::ShowLineupClick() { ShowTableView(chanxref::TableView::Lineup); }
+void TForm1::ShowLineupClick() { ShowTableView(chanxref::ViewId::Lineup); }
 
 // With no report selected (a typed text that is no entry) nothing happens.
 void TForm1::ShowReportClick() {
   const int selected = ReportComboBox->currentIndex();
-  if (selected < 0 || selected >= static_cast<int>(kReports.size())) return;
-  ShowTableView(kReports[static_cast<std::size_t>(selected)].view);
+  const std::vector<chanxref::ViewId> reports = Reports();
+  if (selected < 0 || selected >= static_cast<int>(reports.size())) return;
+  ShowTableView(reports[static_cast<std::size_t>(selected)]);
 }
 
 // Before any table has been shown, and after a view that failed, there is
@@ -297,10 +297,11 @@ void TForm1::CopyAsCsvClick() {
 
 // A refusal leaves the pane as it was, and so the table it shows. An error
 // may leave part of a table in the pane: nothing is kept then.
-void TForm1::ShowTableView(chanxref::TableView view) {
+void TForm1::ShowTableView(chanxref::ViewId view) {
   bool shown = false;
   Guarded([this, view, &shown] {
-    std::optional<chanxref::Table> table = chanxref::ShowTable(view, pane_, ProviderIds->currentIndex());
+    std::optional<chanxref::Table> table =
+        chanxref::ShowView(view, pane_, chanxref::ProviderContext(ProviderIds->currentIndex()));
     pane_.Flush();
     if (table) last_table_ = std::move(table);
     shown = true;

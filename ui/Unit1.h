@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/table_model.h"
-#include "core/table_views.h"
+#include "core/view_list.h"
 #include "ui/memo_pane.h"
 
 class DropDown;
@@ -116,7 +116,7 @@ class TForm1 : public QWidget {
   void CreateOpenDialog();
   // Runs a table view into the pane through the handler edge and keeps the
   // table it printed for CopyAsCsvClick.
-  void ShowTableView(chanxref::TableView view);
+  void ShowTableView(chanxref::ViewId view);
   void ShowError(const std::exception& error);
   // Runs the slot's reader; on success shows `name` in the slot's edit box.
   void LoadIntoSlot(int tag, const std::string& name);

@@ -1,14 +1,10 @@
-// Sort keys of the lineup view. The integer conversion accepts exactly:
-// blanks (byte 32 only), then either an optional sign and decimal digits in
-// the signed 32-bit range, or a hex prefix ($, x, X, 0x, 0X) and at most
-// eight significant hex digits taken as a two's-complement pattern.
+#include "core/sort_keys.h"
 
 #include <cstdint>
 #include <limits>
 
 #include "core/errors.h"
 #include "core/text.h"
-#include "core/views.h"
 
 namespace chanxref {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "core/errors.h"
 #include "core/state.h"
-#include "core/views.h"
+#include "core/sort_keys.h"
 
 namespace chanxref {
 namespace {

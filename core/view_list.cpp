@@ -1,0 +1,69 @@
+#include "core/view_list.h"
+
+#include <utility>
+
+#include "core/lineup.h"
+#include "core/reports.h"
+#include "core/state.h"
+#include "core/views.h"
+
+namespace chanxref {
+
+ViewContext ProviderContext(int provider_index) {
+  ViewContext context;
+  context.provider_index = provider_index;
+  if (provider_index >= 0 && provider_index < ProviderList.Count()) {
+    context.provider_id = ProviderList.Entry(provider_index);
+  }
+  context.data_source_count = DataSourceList.Count();
+  return context;
+}
+
+const std::vector<ViewInfo>& Views() {
+  static const std::vector<ViewInfo> views = {
+      {ViewId::Zap2It, "zap2it", "", false, true, BuildZap2ItTable, PrintZap2ItTable},
+      {ViewId::SiliconDust, "silicondust", "", false, true, BuildSiliconDustTable, PrintSiliconDustTable},
+      {ViewId::Remap, "remap", "", false, true, BuildRemapTable, PrintRemapTable},
+      {ViewId::Lineup, "lineup", "", true, true, BuildLineupTable, PrintLineupTable},
+      {ViewId::Matches, "matches", "Match report", false, true, BuildMatchReport, PrintMatchReport},
+      {ViewId::ScanDiff, "scandiff", "Scan comparison", false, true, BuildScanDiffReport, PrintScanDiffReport},
+      {ViewId::Audit, "audit", "Lineup audit", true, true, BuildAuditReport, PrintAuditReport},
+      {ViewId::Devices, "devices", "", false, false, BuildDevicesTable, PrintDevicesTable},
+      {ViewId::DataSources, "datasources", "", false, false, BuildDataSourcesTable, PrintDataSourcesTable},
+  };
+  return views;
+}
+
+const ViewInfo& View(ViewId id) {
+  for (const ViewInfo& view : Views()) {
+    if (view.id == id) return view;
+  }
+  return Views().front();
+}
+
+const ViewInfo* FindView(std::string_view name) {
+  for (const ViewInfo& view : Views()) {
+    if (view.name == name) return &view;
+  }
+  return nullptr;
+}
+
+BuiltView BuildView(ViewId id, const ViewContext& context) {
+  BuiltView built = View(id).build(context);
+  if (built.error) std::rethrow_exception(built.error);
+  return built;
+}
+
+std::optional<Table> ShowView(ViewId id, TextPane& pane, const ViewContext& context) {
+  const ViewInfo& view = View(id);
+  BuiltView built = view.build(context);
+  if (!built.refusal.empty()) {
+    pane.ShowNotice(built.refusal);
+    return std::nullopt;
+  }
+  view.print(built.table, pane);
+  if (built.error) std::rethrow_exception(built.error);
+  return std::move(built.table);
+}
+
+}  // namespace chanxref
