@@ -184,6 +184,9 @@ Table BuildMatchTable() {
     table.AddRow({c.Channel, c.PhyProg, program_field(p.GuideName), program_field(p.GuideNumber),
                   station_field(s.StaName), station_field(s.Channel), station_field(s.StnNum), rule,
                   std::to_string(others), others > 0 ? "ambiguous" : ""});
+    table.SetMark(table.RowCount() - 1, station == 0 ? RowMark::Unmatched
+                                        : others > 0 ? RowMark::Conflict
+                                                     : RowMark::Clean);
   }
   table.summary = {{"channels", SageScanCount},     {"name", by_name},           {"name+DT", by_dt},
                    {"callsign", call_sign_matches}, {"number", number_matches}, {"unmatched", unmatched},
@@ -246,7 +249,7 @@ Table BuildScanDiffTable() {
     if (sage.FirstOf(i) == i && sage.Size(i) > 1) {
       ++repeated_sage;
       table.AddRow({"repeated in Sage", c.PhyProg, c.Channel, "", c.Frequency, "",
-                            std::to_string(sage.Size(i)) + " channels"});
+                    std::to_string(sage.Size(i)) + " channels"});
     }
     const int other = hdhr.First(c.PhyProg);
     if (other == 0) {
@@ -277,20 +280,27 @@ Table BuildScanDiffTable() {
     } else {
       continue;
     }
-    table.AddRow({std::move(finding), c.PhyProg, c.Channel, p.GuideName, c.Frequency, p.Frequency,
-                          std::move(detail)});
+    table.AddRow({finding, c.PhyProg, c.Channel, p.GuideName, c.Frequency, p.Frequency, detail});
   }
   for (int i = 1; i <= SiliconDustCount; ++i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
     if (hdhr.FirstOf(i) == i && hdhr.Size(i) > 1) {
       ++repeated_hdhr;
       table.AddRow({"repeated in HD-HR", p.PhyProg, "", p.GuideName, "", p.Frequency,
-                            std::to_string(hdhr.Size(i)) + " programs"});
+                    std::to_string(hdhr.Size(i)) + " programs"});
     }
     if (sage.First(p.PhyProg) == 0) {
       ++only_hdhr;
       table.AddRow({"only in HD-HR", p.PhyProg, "", p.GuideName, "", p.Frequency, ""});
     }
+  }
+  // Channels one scan lacks are unmatched; a carrier offset is how two
+  // tuners name one frequency; every other finding is a disagreement.
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+    const std::string_view finding = table.Cell(r, 0);
+    table.SetMark(r, finding.rfind("only in ", 0) == 0 ? RowMark::Unmatched
+                     : finding == "carrier offset"      ? RowMark::Clean
+                                                        : RowMark::Conflict);
   }
   table.summary = {{"Sage channels", SageScanCount},    {"HD-HR programs", SiliconDustCount},
                    {"in both", in_both},                {"only in Sage", only_sage},
@@ -450,6 +460,9 @@ Table BuildAuditTable(int provider_index, std::string_view provider_id, int data
       ++several;
       add("several numbers", r, which == kLineup ? "lineup" : "override");
     }
+  }
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+    table.SetMark(r, table.Cell(r, 0) == "not in listing" ? RowMark::Unmatched : RowMark::Conflict);
   }
   table.summary = {{"stations", Count(rows.size())}, {"not in listing", not_listed},
                    {"unavailable mapped", unavailable}, {"useless override", useless},

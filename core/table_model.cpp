@@ -113,6 +113,19 @@ void Table::AddRow(std::initializer_list<std::optional<std::string_view>> cells)
   }
 }
 
+void Table::SetMark(std::size_t row, RowMark mark) {
+  if (marks_.size() <= row) marks_.resize(row + 1);
+  marks_[row] = mark;
+}
+
+RowMark Table::Mark(std::size_t row) const {
+  if (row < marks_.size() && marks_[row]) return *marks_[row];
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    if (Missing(row, column)) return RowMark::Unmatched;
+  }
+  return RowMark::Clean;
+}
+
 void Table::ReserveRows(std::size_t rows) { cells_.reserve(rows * columns.size()); }
 
 std::string_view Table::Cell(std::size_t row, std::size_t column) const {

@@ -26,6 +26,11 @@
 
 namespace chanxref {
 
+// How a row reads at a glance: a clean match; a row where a join or every
+// rule found nothing; or a finding that needs the user's choice or action
+// (an ambiguous match, a conflict, a disagreement).
+enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict };
+
 // A table's rows as cells of bytes. A cell may be missing: a join found
 // nothing for it (the text tables print the placeholder there). Cells are
 // kept in one byte arena, since a large table has many short cells.
@@ -49,6 +54,11 @@ class Table {
   void AddRow(std::initializer_list<std::optional<std::string_view>> cells);
   void ReserveRows(std::size_t rows);
 
+  // The mark of a row; unless set, Unmatched for a row with a missing
+  // cell and Clean otherwise.
+  void SetMark(std::size_t row, RowMark mark);
+  RowMark Mark(std::size_t row) const;
+
   std::size_t RowCount() const { return columns.empty() ? 0 : cells_.size() / columns.size(); }
   bool Missing(std::size_t row, std::size_t column) const { return At(row, column).offset == kMissing; }
   // The cell's bytes; the empty text for a missing cell.
@@ -67,6 +77,7 @@ class Table {
   const Slot& At(std::size_t row, std::size_t column) const { return cells_[row * columns.size() + column]; }
   std::vector<Slot> cells_;
   std::string arena_;
+  std::vector<std::optional<RowMark>> marks_;  // by row, as far as any was set
 };
 
 enum class TableFormat { Text, Tsv, Csv, Json };

@@ -104,6 +104,24 @@ TEST(FormatsTest, WholeTables) {
   EXPECT_EQ(out, "");
 }
 
+// A missing cell reads as empty and shows as the placeholder; a row with
+// one is unmatched unless its view marked it otherwise.
+TEST(FormatsTest, MissingCellsAndRowMarks) {
+  Table table("t", {"a", "b"});
+  table.AddRow({"x", std::nullopt});
+  table.AddRow({"", "y"});
+  table.AddRow({std::nullopt, "z"});
+  table.SetMark(2, RowMark::Conflict);
+  EXPECT_TRUE(table.Missing(0, 1));
+  EXPECT_FALSE(table.Missing(1, 0));
+  EXPECT_EQ(table.Cell(0, 1), "");
+  EXPECT_EQ(table.Shown(0, 1), "   -");
+  EXPECT_EQ(table.Row(2), (std::vector<std::string>{"   -", "z"}));
+  EXPECT_EQ(table.Mark(0), RowMark::Unmatched);
+  EXPECT_EQ(table.Mark(1), RowMark::Clean);
+  EXPECT_EQ(table.Mark(2), RowMark::Conflict);
+}
+
 TEST(FormatsTest, FormatAndViewNames) {
   TableFormat format = TableFormat::Text;
   EXPECT_TRUE(ParseTableFormat("csv", format));

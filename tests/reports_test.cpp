@@ -185,6 +185,22 @@ TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
                                                       "number", "0", ""}));
 }
 
+// A row reads as clean when a rule found one station, unmatched when none
+// did, and as needing a choice when the rule found several.
+TEST_F(ReportsTest, MatchReportMarksItsRows) {
+  SetZap2It({Station("101", "2", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC")});
+  SetSiliconDust({Program("1-1", "7", "KABC", "4:3"), Program("1-2", "2.1", "KCBS-HD", "4:3"),
+                  Program("1-3", "9.9", "NOBODY", "4:3")});
+  SetSageScan({Channel("1-7-1", "1-1"), Channel("1-2-1", "1-2"), Channel("1-9-9", "1-3")});
+  LinesPane pane;
+  const auto table = ShowView(ViewId::Matches, pane, {});
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->RowCount(), 3u);
+  EXPECT_EQ(table->Mark(0), RowMark::Clean);
+  EXPECT_EQ(table->Mark(1), RowMark::Conflict);
+  EXPECT_EQ(table->Mark(2), RowMark::Unmatched);
+}
+
 // ---- Scan comparison -----------------------------------------------------------
 
 // Columns, separated by one blank: Finding %-17s, Phy-Prog %-8s, Channel
