@@ -7,22 +7,30 @@
 
 namespace chanxref {
 
+// What an error's text is made of, and so how to read its bytes: the
+// system's own words are in the locale's encoding; a text that quotes the
+// loaded files is in theirs, Windows-1252.
+enum class TextEncoding { Locale, Windows1252 };
+
 // Base of the errors that the window's error box and the CLI's error line show.
 // Its text is kept whole: what() ends at the first NUL byte, and a sort key's
 // text may hold any bytes.
 class Error : public std::runtime_error {
  public:
-  explicit Error(const std::string& text) : std::runtime_error(text), text_(text) {}
+  Error(const std::string& text, TextEncoding encoding)
+      : std::runtime_error(text), text_(text), encoding_(encoding) {}
   const std::string& Text() const { return text_; }
+  TextEncoding Encoding() const { return encoding_; }
 
  private:
   std::string text_;
+  TextEncoding encoding_;
 };
 
 // A file that exists but cannot be opened or read; the text is the system's.
 class IoError : public Error {
  public:
-  using Error::Error;
+  explicit IoError(const std::string& text) : Error(text, TextEncoding::Locale) {}
   static IoError FromErrno(int error_number);
 };
 
@@ -35,5 +43,8 @@ class ConvertError : public Error {
 // The text shown for any exception that escapes a handler: the error's own
 // text, "Out of memory" for an exhausted heap, with the error box's full stop.
 std::string ErrorBoxText(const std::exception& error);
+// The encoding of that text: the locale's for anything but an Error that
+// says otherwise.
+TextEncoding ErrorBoxEncoding(const std::exception& error);
 
 }  // namespace chanxref

@@ -232,7 +232,7 @@ TEST_F(PanelsTest, ShowLineupPrintsTheSelectedProviderSortedOnTheChosenColumn) {
     window.ShowLineup->click();
     chanxref::LinesPane expected;
     chanxref::ShowLineupClick(expected, 0, "100472", 2);
-    EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected)) << "column " << column;
+    EXPECT_EQ(window.Memo1->Text(), PaneText(expected)) << "column " << column;
     EXPECT_EQ(expected.lines.size(), 5u);
   }
   // The second provider, picked from the list.
@@ -240,7 +240,7 @@ TEST_F(PanelsTest, ShowLineupPrintsTheSelectedProviderSortedOnTheChosenColumn) {
   window.ShowLineup->click();
   chanxref::LinesPane expected;
   chanxref::ShowLineupClick(expected, 1, "100509", 2);
-  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+  EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
   EXPECT_EQ(expected.lines.size(), 3u);
 
   // A typed provider id that is no item selects none: headers alone.
@@ -263,7 +263,7 @@ TEST_F(PanelsTest, ALineupConversionErrorShowsTheErrorBoxOverTheHeaders) {
       "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
       "--------- ------- -------- ------------ ----- -------- -------";
   EXPECT_EQ(watcher.boxes[0].pane, headers);
-  EXPECT_EQ(window.Memo1->toPlainText(), headers);
+  EXPECT_EQ(window.Memo1->Text(), headers);
   // The window goes on.
   window.SortComboBox->SelectFromCode(-1);
   window.SortComboBoxChange();

@@ -82,7 +82,7 @@ TEST_F(ReportsWindowTest, EachReportShowsInThePaneAndCopiesAsItsTable) {
     report.show(expected, 0);
     EXPECT_TRUE(expected.notices.empty());
     EXPECT_GT(expected.lines.size(), 10u);
-    EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+    EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
     window.CopyAsCsv->click();
     EXPECT_EQ(Clipboard(), CsvOf(report.view, 0));
   }
@@ -94,20 +94,20 @@ TEST_F(ReportsWindowTest, EachReportShowsInThePaneAndCopiesAsItsTable) {
 TEST_F(ReportsWindowTest, TheAuditIsOfTheSelectedProvider) {
   TForm1& window = OpenOnSamples();
   ShowReport(window, 2);
-  const QString first_provider = window.Memo1->toPlainText();
+  const QString first_provider = window.Memo1->Text();
   QTest::keyClick(window.ProviderIds, Qt::Key_Down);
   ASSERT_EQ(window.ProviderIds->currentIndex(), 1);
   window.ShowReport->click();
   chanxref::LinesPane expected;
   chanxref::ShowView(chanxref::ViewId::Audit, expected, chanxref::ProviderContext(1));
-  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
-  EXPECT_NE(window.Memo1->toPlainText(), first_provider);
+  EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
+  EXPECT_NE(window.Memo1->Text(), first_provider);
 
   Type(window.ProviderIds, "100");
   window.ShowReport->click();
   chanxref::LinesPane none;
   chanxref::ShowView(chanxref::ViewId::Audit, none, chanxref::ProviderContext(-1));
-  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(none));
+  EXPECT_EQ(window.Memo1->Text(), PaneText(none));
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
     report.show(expected, -1);
     if (report.view == chanxref::ViewId::Audit) {
       EXPECT_TRUE(expected.notices.empty());
-      EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+      EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
       EXPECT_EQ(watcher.boxes.size(), boxes_before);
       continue;
     }
@@ -133,7 +133,7 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
     EXPECT_EQ(box.text, QString::fromStdString(expected.notices[0]));
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.title, QApplication::applicationName());
-    EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+    EXPECT_EQ(window.Memo1->Text(), "Memo1");
   }
   ASSERT_EQ(watcher.boxes.size(), 2u);
   EXPECT_EQ(watcher.boxes[0].text, "You must first identify the first three files.");
@@ -150,14 +150,14 @@ TEST_F(ReportsWindowTest, ATypedTextThatIsNoReportShowsNothing) {
   EXPECT_EQ(window.ReportComboBox->currentIndex(), -1);
   EXPECT_EQ(window.ReportComboBox->count(), 3);
   window.ShowReport->click();
-  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+  EXPECT_EQ(window.Memo1->Text(), "Memo1");
 
   Type(window.ReportComboBox, "Scan comparison");
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 1);
   window.ShowReport->click();
   chanxref::LinesPane expected;
   chanxref::ShowView(chanxref::ViewId::ScanDiff, expected, {});
-  EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+  EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
   EXPECT_TRUE(watcher.boxes.empty());
 }
 

@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -27,6 +26,7 @@
 #include "core/text_pane.h"
 #include "ui/Unit1.h"
 #include "ui/cp1252.h"
+#include "ui/memo_view.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -87,7 +87,7 @@ class ModalWatcher {
       const QPoint centre = box->screen()->availableGeometry().center();
       seen.centred = (box->frameGeometry().center() - centre).manhattanLength() <= 2;
       seen.window_visible = Form1 != nullptr && Form1->isVisible();
-      seen.pane = Form1 != nullptr ? Form1->Memo1->toPlainText() : QString();
+      seen.pane = Form1 != nullptr ? Form1->Memo1->Text() : QString();
       boxes.push_back(seen);
       box->button(QMessageBox::Ok)->click();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -149,7 +149,7 @@ class WindowTest : public ::testing::Test {
 
   // Memo1's lines (a paragraph of the pane may hold several).
   static QStringList PaneLines(const TForm1& window) {
-    return window.Memo1->toPlainText().split(QLatin1Char('\n'));
+    return window.Memo1->Text().split(QLatin1Char('\n'));
   }
 
   // What Memo1 should show for a view's lines.

@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSet>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QtTest/QTest>
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
@@ -83,7 +82,7 @@ QString TextOf(QWidget* control) {
   if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
   if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
   if (auto* drop_down = qobject_cast<QComboBox*>(control)) return drop_down->currentText();
-  if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) return memo->toPlainText();
+  if (auto* memo = qobject_cast<MemoView*>(control)) return memo->Text();
   return {};
 }
 
@@ -179,8 +178,13 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_TRUE(QFontInfo(window.Memo1->font()).fixedPitch());
   EXPECT_EQ(window.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(window.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(window.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_FALSE(window.Memo1->isReadOnly());
+  // The pane wraps at its width: 84 characters of the font, and takes typing.
+  EXPECT_EQ(window.Memo1->Columns(), 84);
+  window.Memo1->SetLines({QString(85, u'x')});
+  EXPECT_EQ(window.Memo1->RowCount(), 2);
+  window.Memo1->SetLines({QStringLiteral("Memo1")});
+  QTest::keyClick(window.Memo1, Qt::Key_A);
+  EXPECT_EQ(window.Memo1->Text(), "aMemo1");
 
   window.resize(500, 300);
   EXPECT_EQ(window.Memo1->geometry(), QRect(408, 16, 681, 769));
@@ -197,7 +201,7 @@ TEST_F(WindowTest, StartUpWithoutFilesLeavesEverySlotEmptyAndTheViewsRefuse) {
   EXPECT_FALSE(chanxref::SiliconDustLoaded);
   EXPECT_FALSE(chanxref::SageScanLoaded);
   EXPECT_FALSE(chanxref::SagePropertiesLoaded);
-  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+  EXPECT_EQ(window.Memo1->Text(), "Memo1");
   EXPECT_TRUE(watcher.boxes.empty());
 
   window.ShowZap2It->click();
@@ -215,10 +219,10 @@ TEST_F(WindowTest, StartUpWithoutFilesLeavesEverySlotEmptyAndTheViewsRefuse) {
     EXPECT_EQ(box.format, Qt::PlainText);
     EXPECT_TRUE(box.centred);
   }
-  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+  EXPECT_EQ(window.Memo1->Text(), "Memo1");
 
   window.ShowLineup->click();
-  EXPECT_EQ(window.Memo1->toPlainText(),
+  EXPECT_EQ(window.Memo1->Text(),
             "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
             "--------- ------- -------- ------------ ----- -------- -------");
   EXPECT_EQ(watcher.boxes.size(), 3u);
@@ -246,7 +250,7 @@ TEST_F(WindowTest, StartUpReadsTheDefaultFilesAndShowsTheirBareNames) {
     if (button == window.ShowHDHR) chanxref::ShowHDHRClick(expected);
     button->click();
     if (button == window.ShowRemap) chanxref::ShowRemapClick(expected);
-    EXPECT_EQ(window.Memo1->toPlainText(), PaneText(expected));
+    EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
     EXPECT_GT(expected.lines.size(), 2u);
   }
   EXPECT_TRUE(watcher.boxes.empty());
@@ -299,7 +303,7 @@ TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
   EXPECT_TRUE(chanxref::Zap2ItLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("lists/empty.txt"));
   window.ShowZap2It->click();
-  EXPECT_EQ(window.Memo1->toPlainText(), "Sta Name Channel StnNum\n-------- ------- ------");
+  EXPECT_EQ(window.Memo1->Text(), "Sta Name Channel StnNum\n-------- ------- ------");
 
   // The next browse opens where the last name was chosen and offers it again.
   window.Button3->click();
@@ -337,7 +341,7 @@ TEST_F(WindowTest, BrowseToAMissingNameClearsTheFlagAndKeepsTheEditBox) {
   window.ShowZap2It->click();
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text, "You must first identify a valid Zap2It text file.");
-  EXPECT_EQ(window.Memo1->toPlainText(), "Memo1");
+  EXPECT_EQ(window.Memo1->Text(), "Memo1");
 }
 
 TEST_F(WindowTest, ACancelledBrowseChangesNothing) {
@@ -377,7 +381,7 @@ TEST_F(WindowTest, BrowseErrorsOnEverySlotAreShownAndTheWindowGoesOn) {
   EXPECT_EQ(window.SagePropertiesEdit->text(), "File Not Found");
   window.ShowZap2It->click();
   EXPECT_EQ(watcher.boxes.size(), 4u);
-  EXPECT_TRUE(window.Memo1->toPlainText().startsWith("Sta Name Channel StnNum"));
+  EXPECT_TRUE(window.Memo1->Text().startsWith("Sta Name Channel StnNum"));
 }
 
 TEST_F(WindowTest, EveryHandlerEdgeShowsOutOfMemoryAndGoesOn) {
@@ -412,7 +416,7 @@ TEST_F(WindowTest, ALargeTableReachesThePaneAtOnce) {
   Write("Zap2It.txt", page);
   TForm1& window = Open();
   int changes = 0;
-  QObject::connect(window.Memo1, &QPlainTextEdit::textChanged, [&changes] { ++changes; });
+  QObject::connect(window.Memo1, &MemoView::TextChanged, [&changes] { ++changes; });
   QElapsedTimer timer;
   timer.start();
   window.ShowZap2It->click();
@@ -421,16 +425,16 @@ TEST_F(WindowTest, ALargeTableReachesThePaneAtOnce) {
   EXPECT_LE(changes, 2);
   std::printf("100,000 rows shown in %lld ms\n", static_cast<long long>(elapsed));
   EXPECT_EQ(PaneLines(window).size(), 100002);
-  EXPECT_EQ(window.Memo1->document()->lineCount(), 100002);
+  EXPECT_EQ(window.Memo1->RowCount(), 100002);
 
   // The scroll bar spans every line: at its end the last row is in view.
   QScrollBar* scroll_bar = window.Memo1->verticalScrollBar();
   EXPECT_GT(scroll_bar->maximum(), 100002 - 100);
   scroll_bar->setValue(scroll_bar->maximum());
   QCoreApplication::processEvents();
-  QTextCursor bottom = window.Memo1->cursorForPosition(QPoint(5, window.Memo1->viewport()->height() - 8));
-  bottom.select(QTextCursor::LineUnderCursor);
-  EXPECT_TRUE(bottom.selectedText().startsWith("STA99999")) << bottom.selectedText().toStdString();
+  const QString bottom =
+      window.Memo1->RowText(window.Memo1->RowAt(QPoint(5, window.Memo1->viewport()->height() - 8)));
+  EXPECT_TRUE(bottom.startsWith("STA99999")) << bottom.toStdString();
 }
 
 TEST_F(WindowTest, ShutDownEmptiesTheListsAndLetsTheDropDownsGo) {

@@ -8,20 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/name_list.h"
 #include "core/loading.h"
 #include "core/state.h"
 #include "core/lineup.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
+#include "ui/memo_view.h"
 #include "ui/message_boxes.h"
 #include "ui/up_down.h"
 
@@ -111,7 +110,7 @@ std::vector<chanxref::ViewId> Reports() {
 
 }  // namespace
 
-TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
+TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   // Qt's file dialog keeps its folder and history in the user's settings
   // and reads them back in the next run; the program keeps no settings, so
   // they go nowhere.
@@ -146,11 +145,9 @@ TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
   ShowZap2It = Place(new QPushButton(QStringLiteral("Show Zap2It Listing"), this), "ShowZap2It", 16, 208, 145, 25);
   Place(Memo1, "Memo1", 408, 16, 681, 769);
   Memo1->setFont(MemoFont());
-  Memo1->setPlainText(QStringLiteral("Memo1"));
+  Memo1->SetLines({QStringLiteral("Memo1")});
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setTabChangesFocus(true);
   ShowHDHR = Place(new QPushButton(QStringLiteral("Show SiliconDust Listing"), this), "ShowHDHR", 16, 240, 145, 25);
   ShowRemap = Place(new QPushButton(QStringLiteral("Show Remap Suggestions"), this), "ShowRemap", 208, 224, 145, 25);
   Zap2ItEdit = MakeEdit(this, "Zap2ItEdit", 16, 24);
@@ -192,6 +189,8 @@ TForm1::TForm1() : Memo1(new QPlainTextEdit(this)), pane_(Memo1) {
                           ShowLineup,   SortComboBox, ReportComboBox, ShowReport,   CopyAsCsv};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
   ShowZap2It->setFocus();
+  // A focused push button takes Enter as well as Space.
+  for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) button->setAutoDefault(true);
 
   connect(ShowZap2It, &QPushButton::clicked, this, &TForm1::ShowZap2ItClick);
   connect(ShowHDHR, &QPushButton::clicked, this, &TForm1::ShowHDHRClick);
@@ -350,7 +349,7 @@ void TForm1::ShowError(const std::exception& error) {
   } catch (const std::bad_alloc&) {
     pane_.Discard();
   }
-  ShowErrorBox(DecodeBytes(chanxref::ErrorBoxText(error)));
+  ShowErrorBox(error);
 }
 
 void TForm1::LoadIntoSlot(int tag, const std::string& name) {

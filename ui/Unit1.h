@@ -19,7 +19,7 @@ class DropDown;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class MemoView;
 class UpDownSelector;
 
 // A push button that carries a number, so that one handler can serve
@@ -54,7 +54,7 @@ class TForm1 : public QWidget {
   QLabel* Label12;
   QLabel* Label13;
 
-  QPlainTextEdit* Memo1;
+  MemoView* Memo1;
   QPushButton* ShowZap2It;
   QPushButton* ShowHDHR;
   QPushButton* ShowRemap;

@@ -1,6 +1,7 @@
 #include "ui/cp1252.h"
 
 #include <array>
+#include <cwchar>
 
 namespace {
 
@@ -42,5 +43,33 @@ void AppendDecoded(QString& out, std::string_view bytes) {
 QString DecodeBytes(std::string_view bytes) {
   QString text;
   AppendDecoded(text, bytes);
+  return text;
+}
+
+QString DecodeLocaleBytes(std::string_view bytes) {
+  QString text;
+  std::mbstate_t state{};
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    wchar_t character = 0;
+    const std::size_t used = std::mbrtowc(&character, bytes.data() + at, bytes.size() - at, &state);
+    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
+      text += QChar(QChar::ReplacementCharacter);
+      state = std::mbstate_t{};
+      ++at;
+    } else if (used == 0) {
+      text += QChar(kTable[0]);
+      ++at;
+    } else {
+      const char32_t code = static_cast<char32_t>(character);
+      if (QChar::requiresSurrogates(code)) {
+        text += QChar(QChar::highSurrogate(code));
+        text += QChar(QChar::lowSurrogate(code));
+      } else {
+        text += QChar(static_cast<char16_t>(code));
+      }
+      at += used;
+    }
+  }
   return text;
 }

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <string>
+
+#include "core/errors.h"
+#include "ui/cp1252.h"
 
 namespace {
 
@@ -15,4 +19,9 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
 
 void ShowNoticeBox(const QString& sentence) { ShowBox(QMessageBox::NoIcon, sentence); }
 
-void ShowErrorBox(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+void ShowErrorBox(const std::exception& error) {
+  const std::string text = chanxref::ErrorBoxText(error);
+  ShowBox(QMessageBox::Critical, chanxref::ErrorBoxEncoding(error) == chanxref::TextEncoding::Locale
+                                     ? DecodeLocaleBytes(text)
+                                     : DecodeBytes(text));
+}

@@ -4,6 +4,9 @@
 // and plain text, and are centred on the screen because they have no parent.
 
 #include <QString>
+#include <exception>
 
 void ShowNoticeBox(const QString& sentence);
-void ShowErrorBox(const QString& text);
+// The error box for an error that escaped a handler, its text read in the
+// encoding the error names.
+void ShowErrorBox(const std::exception& error);
