@@ -6,7 +6,11 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QtTest/QTest>
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +96,31 @@ QWidget* ControlOf(QWidget* form, QWidget* widget) {
   while (widget != nullptr && widget->parentWidget() != form) widget = widget->parentWidget();
   return widget;
 }
+
+// Runs the process in another locale, as LC_ALL names it, until the end of
+// the scope.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+    if (const char* value = std::getenv("LC_ALL")) saved_variable_ = value;
+    ::setenv("LC_ALL", name, 1);
+    entered_ = std::setlocale(LC_ALL, "") != nullptr;
+  }
+  ~LocaleScope() {
+    if (saved_variable_.empty()) {
+      ::unsetenv("LC_ALL");
+    } else {
+      ::setenv("LC_ALL", saved_variable_.c_str(), 1);
+    }
+    std::setlocale(LC_ALL, saved_.c_str());
+  }
+  bool Entered() const { return entered_; }
+
+ private:
+  std::string saved_;
+  std::string saved_variable_;
+  bool entered_ = false;
+};
 
 }  // namespace
 
@@ -291,6 +320,29 @@ TEST_F(WindowTest, StartUpErrorsAreShownBeforeTheWindowAndStartUpGoesOn) {
   EXPECT_EQ(chanxref::SortColumn, 0);
 }
 
+// The system's texts are in the locale's encoding, here UTF-8 with Russian
+// messages; a text that quotes a file's bytes stays Windows-1252.
+TEST_F(WindowTest, TheErrorBoxReadsSystemTextsInTheLocalesEncoding) {
+  LocaleScope russian("ru_RU.UTF-8");
+  ASSERT_TRUE(russian.Entered()) << "the locale ru_RU.UTF-8 is missing (scripts/deps.sh installs the package "
+                                    "locales and generates it)";
+  ASSERT_STRNE(std::strerror(ELOOP), "Too many levels of symbolic links")
+      << "no Russian system messages (package libc-l10n)";
+  ASSERT_EQ(::symlink("Sage.properties", "Sage.properties"), 0);
+  Write("lineup.properties", "epg/channel_lineups/100=101,ab\xE9;102,5;\n");
+  TForm1& window = Open();
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, QString::fromUtf16(u"Слишком много уровней символьных ссылок."));
+
+  watcher.answers = {Choose(PathOf("lineup.properties"))};
+  window.Button4->click();
+  window.SortComboBox->SelectFromCode(1);
+  window.SortComboBoxChange();
+  window.ShowLineup->click();
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  EXPECT_EQ(watcher.boxes[1].text, QString::fromUtf16(u"'ab\u00E9' is not a valid integer value."));
+}
+
 TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
   TForm1& window = Open();
   ASSERT_TRUE(QDir().mkdir("lists"));
@@ -382,6 +434,31 @@ TEST_F(WindowTest, BrowseErrorsOnEverySlotAreShownAndTheWindowGoesOn) {
   window.ShowZap2It->click();
   EXPECT_EQ(watcher.boxes.size(), 4u);
   EXPECT_TRUE(window.Memo1->Text().startsWith("Sta Name Channel StnNum"));
+}
+
+// A focused push button takes Enter and keypad Enter as well as Space; the
+// keys go to the window as a keyboard sends them.
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+  Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
+  TForm1& window = Open();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_EQ(QApplication::focusWidget(), window.ShowZap2It);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+  EXPECT_TRUE(window.Memo1->Text().startsWith("Sta Name Channel StnNum"));
+
+  window.ShowLineup->setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(window.Memo1->Text().startsWith("  StnNum  Lineup"));
+
+  window.Button2->setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(watcher.dialogs.size(), 1u);
+
+  window.ShowZap2It->setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+  EXPECT_TRUE(window.Memo1->Text().startsWith("Sta Name Channel StnNum"));
+  EXPECT_TRUE(watcher.boxes.empty());
 }
 
 TEST_F(WindowTest, EveryHandlerEdgeShowsOutOfMemoryAndGoesOn) {

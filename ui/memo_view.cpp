@@ -592,7 +592,10 @@ void MemoView::Replace(Place from, Place to, const QString& text, Record record)
 
 void MemoView::InsertTyped(const QString& text) {
   const auto [from, to] = std::minmax(anchor_, cursor_);
-  Replace(from, to, WithLineFeeds(text), from == to ? Record::Typing : Record::Edit);
+  const QString typed = WithLineFeeds(text);
+  // Characters typed one after another are undone together; a line break
+  // or a replaced selection is an edit of its own.
+  Replace(from, to, typed, from == to && !typed.contains(u'\n') ? Record::Typing : Record::Edit);
 }
 
 void MemoView::DeleteSelection() {
