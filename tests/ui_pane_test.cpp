@@ -49,38 +49,48 @@ class PaneTest : public WindowTest {
 
 // A row holds up to Columns() characters (84 here) and ends after its last
 // space; spaces at the break hang past the edge; a row without a space
-// breaks at the width, never inside a surrogate pair.
+// breaks at the width, never inside a surrogate pair. A tab byte shows as a
+// character like any other and is no place to break.
 TEST_F(PaneTest, LinesWrapAtThePanesWidthAfterTheLastSpace) {
   MemoView& memo = Memo();
   const int c = memo.Columns();
   ASSERT_EQ(c, 84);
-  const QString a(c, u'a');
-  const QString smile = QString::fromUtf16(u"\U0001F600");
+  const std::string a(static_cast<std::size_t>(c), 'a');
+  const std::string b50(50, 'b');
+  const auto q = [](const std::string& bytes) { return DecodeBytes(bytes); };
   struct Case {
     const char* name;
-    QString line;
+    std::string line;
     QStringList rows;
   };
   const Case cases[] = {
-      {"exactly the width", a, {a}},
-      {"one more, no space", a + "b", {a, "b"}},
-      {"a space at the edge hangs", a + " b", {a + " ", "b"}},
-      {"a run of spaces at the edge hangs", a.left(c - 2) + "     b", {a.left(c - 2) + "     ", "b"}},
-      {"spaces to the line's end hang", a + "   ", {a + "   "}},
-      {"break after the last space", a.left(50) + " " + QString(50, u'b'), {a.left(50) + " ", QString(50, u'b')}},
-      {"spaces alone before a long word", "  " + a + a, {"  ", a, a}},
-      {"two spaces inside the row", "x y " + a, {"x y ", a}},
-      {"a surrogate pair stays whole", a.left(c - 1) + smile + "b", {a.left(c - 1), smile + "b"}},
+      {"exactly the width", a, {q(a)}},
+      {"one more, no space", a + "b", {q(a), "b"}},
+      {"a space at the edge hangs", a + " b", {q(a + " "), "b"}},
+      {"a run of spaces at the edge hangs", a.substr(2) + "     b", {q(a.substr(2) + "     "), "b"}},
+      {"spaces to the line's end hang", a + "   ", {q(a + "   ")}},
+      {"break after the last space", a.substr(34) + " " + b50, {q(a.substr(34) + " "), q(b50)}},
+      {"spaces alone before a long word", "  " + a + a, {"  ", q(a), q(a)}},
+      {"two spaces inside the row", "x y " + a, {"x y ", q(a)}},
+      {"a tab byte is no break", a.substr(4) + "x\tyy" + b50, {q(a.substr(4) + "x\tyy"), q(b50)}},
       {"an empty line is one row", "", {""}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     memo.SetLines({test.line});
     EXPECT_EQ(Rows(memo), test.rows);
-    EXPECT_EQ(memo.Text(), test.line);
+    EXPECT_EQ(memo.Text(), q(test.line));
   }
   memo.SetLines({a + a + "b", "", "short"});
-  EXPECT_EQ(Rows(memo), QStringList({a, a, "b", "", "short"}));
+  EXPECT_EQ(Rows(memo), QStringList({q(a), q(a), "b", "", "short"}));
+
+  // Typed text wraps the same way; a character outside the code page that
+  // needs two UTF-16 units stays whole.
+  memo.SetLines({a.substr(1) + "b"});
+  memo.SetCursor({0, c - 1});
+  QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\U0001F600"));
+  memo.Paste();
+  EXPECT_EQ(Rows(memo), QStringList({q(a.substr(1)), QString::fromUtf16(u"\U0001F600b")}));
 }
 
 // A damaged guide page whose station name runs for 2,000,000 bytes: the
@@ -247,8 +257,8 @@ TEST_F(PaneTest, TheUserTypesIntoThePane) {
 TEST_F(PaneTest, TheCursorKeysMoveByRowsOfWrappedLines) {
   MemoView& memo = Memo();
   const int c = memo.Columns();
-  std::vector<QString> lines = {QString(c, u'a') + QString(c, u'b') + "ccc", "short"};
-  for (int i = 0; i < 200; ++i) lines.push_back(QString::number(i));
+  std::vector<std::string> lines = {std::string(c, 'a') + std::string(c, 'b') + "ccc", "short"};
+  for (int i = 0; i < 200; ++i) lines.push_back(std::to_string(i));
   memo.SetLines(lines);
   memo.SetCursor({0, 10});
   Keys({{Qt::Key_Down, {}}});

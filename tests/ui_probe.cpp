@@ -2,10 +2,18 @@
 //   ui_probe window      starts as chanxref does and quits once the window is on screen
 //   ui_probe empty       the same with an empty window of the same size
 //   ui_probe shot FILE   starts, clicks "Show Zap2It Listing" and saves the window as FILE
+//   ui_probe view [FILE] starts, clicks "Show Zap2It Listing", prints the time until the table is
+//                        painted and until a timer event runs, then presses Ctrl+A Ctrl+C in the
+//                        pane and prints how many characters the clipboard holds against the
+//                        pane's; saves the window as FILE when given
 // The folder it runs in is the window's working directory, as for chanxref.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
@@ -13,6 +21,7 @@
 #include <memory>
 
 #include "ui/Unit1.h"
+#include "ui/memo_view.h"
 
 namespace {
 
@@ -24,6 +33,13 @@ void WaitUntilShown(QWidget& window) {
   }
   window.repaint();
   QCoreApplication::processEvents();
+}
+
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(widget, &press);
+  QApplication::sendEvent(widget, &release);
 }
 
 }  // namespace
@@ -51,6 +67,33 @@ int main(int argc, char** argv) {
     const QPixmap picture = form.screen()->grabWindow(form.winId());
     return picture.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
   }
-  std::fputs("usage: ui_probe window | empty | shot FILE\n", stderr);
+  if (std::strcmp(mode, "view") == 0) {
+    TForm1 form;
+    WaitUntilShown(form);
+    QElapsedTimer timer;
+    timer.start();
+    form.ShowZap2It->click();
+    WaitUntilShown(form);
+    const qint64 painted = timer.elapsed();
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::printf("table painted after %lld ms, timer event after %lld ms\n", static_cast<long long>(painted),
+                static_cast<long long>(timer.elapsed()));
+    form.Memo1->setFocus();
+    timer.restart();
+    PressKey(form.Memo1, Qt::Key_A, Qt::ControlModifier);
+    PressKey(form.Memo1, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    std::printf("Ctrl+A Ctrl+C: %lld characters copied in %lld ms, the pane holds %lld, equal: %s\n",
+                static_cast<long long>(copied.size()), static_cast<long long>(timer.elapsed()),
+                static_cast<long long>(form.Memo1->Text().size()), copied == form.Memo1->Text() ? "yes" : "no");
+    if (argc > 2) {
+      WaitUntilShown(form);
+      if (!form.screen()->grabWindow(form.winId()).save(QString::fromLocal8Bit(argv[2]), "PNG")) return 1;
+    }
+    return 0;
+  }
+  std::fputs("usage: ui_probe window | empty | shot FILE | view [FILE]\n", stderr);
   return 2;
 }

@@ -209,9 +209,9 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_EQ(window.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   // The pane wraps at its width: 84 characters of the font, and takes typing.
   EXPECT_EQ(window.Memo1->Columns(), 84);
-  window.Memo1->SetLines({QString(85, u'x')});
+  window.Memo1->SetLines({std::string(85, 'x')});
   EXPECT_EQ(window.Memo1->RowCount(), 2);
-  window.Memo1->SetLines({QStringLiteral("Memo1")});
+  window.Memo1->SetLines({"Memo1"});
   QTest::keyClick(window.Memo1, Qt::Key_A);
   EXPECT_EQ(window.Memo1->Text(), "aMemo1");
 

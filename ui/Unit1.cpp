@@ -145,7 +145,7 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   ShowZap2It = Place(new QPushButton(QStringLiteral("Show Zap2It Listing"), this), "ShowZap2It", 16, 208, 145, 25);
   Place(Memo1, "Memo1", 408, 16, 681, 769);
   Memo1->setFont(MemoFont());
-  Memo1->SetLines({QStringLiteral("Memo1")});
+  Memo1->SetLines({"Memo1"});
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   ShowHDHR = Place(new QPushButton(QStringLiteral("Show SiliconDust Listing"), this), "ShowHDHR", 16, 240, 145, 25);

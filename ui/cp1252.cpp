@@ -33,6 +33,8 @@ constexpr std::array<char16_t, 256> kTable = MakeTable();
 
 }  // namespace
 
+QChar DecodeByte(char byte) { return QChar(kTable[static_cast<unsigned char>(byte)]); }
+
 void AppendDecoded(QString& out, std::string_view bytes) {
   const qsizetype start = out.size();
   out.resize(start + static_cast<qsizetype>(bytes.size()));

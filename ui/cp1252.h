@@ -13,6 +13,7 @@
 #include <QString>
 #include <string_view>
 
+QChar DecodeByte(char byte);
 QString DecodeBytes(std::string_view bytes);
 void AppendDecoded(QString& out, std::string_view bytes);
 QString DecodeLocaleBytes(std::string_view bytes);

@@ -11,7 +11,7 @@ void MemoPane::ClearPane() {
   cleared_ = true;
 }
 
-void MemoPane::AddLine(std::string line) { pending_.push_back(DecodeBytes(line)); }
+void MemoPane::AddLine(std::string line) { pending_.push_back(std::move(line)); }
 
 void MemoPane::ShowNotice(const std::string& sentence) {
   Flush();

@@ -2,9 +2,9 @@
 // The views' text pane bound to Memo1. Lines are collected while a handler
 // runs and handed to the widget in one piece when it ends, or before a box
 // appears, so a table of any length costs one hand-over instead of one per
-// line.
+// line. The lines' bytes move into the widget as they are: it decodes only
+// what it shows.
 
-#include <QString>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,6 @@ class MemoPane : public chanxref::TextPane {
 
  private:
   MemoView* memo_;
-  std::vector<QString> pending_;
+  std::vector<std::string> pending_;
   bool cleared_ = false;  // the widget's text is to be replaced, not extended
 };

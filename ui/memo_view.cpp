@@ -15,6 +15,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/cp1252.h"
+
 namespace {
 
 // Between the frame and the text, as around a text document.
@@ -22,7 +24,12 @@ constexpr int kMargin = 4;
 // Rows scrolled per tick while a selection is dragged past the pane's edge.
 constexpr int kDragScrollMs = 50;
 
+// Rows break after spaces (a byte of the views' lines that decodes to a
+// space, or a space or tab of the user's text).
 bool IsSpace(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsSpace(char byte) { return byte == ' '; }
+bool IsLowSurrogate(QChar c) { return c.isLowSurrogate(); }
+bool IsLowSurrogate(char) { return false; }
 
 // The line ends of pasted or typed text, whichever convention, become line
 // feeds, which separate the pane's lines.
@@ -53,11 +60,11 @@ MemoView::MemoView(QWidget* parent) : QAbstractScrollArea(parent), lines_(1), fi
   UpdateMetrics();
 }
 
-void MemoView::SetLines(std::vector<QString> lines) {
+void MemoView::SetLines(std::vector<std::string> lines) {
   lines_.clear();
   lines_.reserve(std::max<std::size_t>(1, lines.size()));
-  for (QString& text : lines) {
-    lines_.push_back(Line{std::move(text), {}});
+  for (std::string& bytes : lines) {
+    lines_.push_back(Line{std::move(bytes), nullptr, {}});
     Wrap(lines_.back());
   }
   if (lines_.empty()) lines_.emplace_back();
@@ -73,18 +80,18 @@ void MemoView::SetLines(std::vector<QString> lines) {
   emit TextChanged();
 }
 
-void MemoView::AppendLines(std::vector<QString> lines) {
+void MemoView::AppendLines(std::vector<std::string> lines) {
   if (lines.empty()) return;
   // An empty pane takes the first line into its one empty line.
   std::size_t next = 0;
-  const qsizetype first_changed = lines_.size() == 1 && lines_[0].text.isEmpty() ? 0 : LineCount();
+  const qsizetype first_changed = lines_.size() == 1 && lines_[0].Size() == 0 ? 0 : LineCount();
   if (first_changed == 0) {
-    lines_[0].text = std::move(lines[next++]);
+    lines_[0] = Line{std::move(lines[next++]), nullptr, {}};
     Wrap(lines_[0]);
   }
   lines_.reserve(lines_.size() + lines.size() - next);
   for (; next < lines.size(); ++next) {
-    lines_.push_back(Line{std::move(lines[next]), {}});
+    lines_.push_back(Line{std::move(lines[next]), nullptr, {}});
     Wrap(lines_.back());
   }
   RowIndexFrom(first_changed);
@@ -98,7 +105,7 @@ QString MemoView::Text() const { return TextBetween(Place{}, End()); }
 QString MemoView::RowText(qint64 row) const {
   if (row < 0 || row >= RowCount()) return {};
   const Row span = RowSpan(row);
-  return lines_[static_cast<std::size_t>(span.line)].text.mid(span.start, span.end - span.start);
+  return lines_[static_cast<std::size_t>(span.line)].Slice(span.start, span.end);
 }
 
 qint64 MemoView::RowAt(QPoint point) const {
@@ -118,11 +125,11 @@ void MemoView::SetCursor(Place place, bool keep_anchor) {
   EnsureCursorVisible();
 }
 
+// The view stays where it is.
 void MemoView::SelectAll() {
   anchor_ = Place{};
   cursor_ = End();
   AfterCursorMove();
-  EnsureCursorVisible();
 }
 
 void MemoView::Copy() const {
@@ -292,15 +299,15 @@ void MemoView::mouseReleaseEvent(QMouseEvent* event) {
 void MemoView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const Place place = PlaceAt(event->position().toPoint());
-  const QString& text = lines_[static_cast<std::size_t>(place.line)].text;
-  if (text.isEmpty()) return;
+  const Line& line = lines_[static_cast<std::size_t>(place.line)];
+  if (line.Size() == 0) return;
   // The run of spaces or of other characters under the point.
-  const qsizetype at = std::min(place.offset, text.size() - 1);
-  const bool space = IsSpace(text[at]);
+  const qsizetype at = std::min(place.offset, line.Size() - 1);
+  const bool space = IsSpace(line.At(at));
   qsizetype start = at;
   qsizetype end = at + 1;
-  while (start > 0 && IsSpace(text[start - 1]) == space) --start;
-  while (end < text.size() && IsSpace(text[end]) == space) ++end;
+  while (start > 0 && IsSpace(line.At(start - 1)) == space) --start;
+  while (end < line.Size() && IsSpace(line.At(end)) == space) ++end;
   anchor_ = Place{place.line, start};
   cursor_ = Place{place.line, end};
   dragging_ = false;
@@ -370,30 +377,37 @@ void MemoView::UpdateMetrics() {
   viewport()->update();
 }
 
+void MemoView::Wrap(Line& line) const {
+  line.breaks.clear();
+  if (line.text) {
+    WrapChars(line.breaks, line.text->constData(), line.text->size());
+  } else {
+    WrapChars(line.breaks, line.bytes.data(), static_cast<qsizetype>(line.bytes.size()));
+  }
+}
+
 // A row ends after its last space within the width; spaces at the end of a
 // row hang past the edge. A row with no space breaks at the width, never
 // inside a surrogate pair.
-void MemoView::Wrap(Line& line) const {
-  line.breaks.clear();
-  const QString& text = line.text;
-  const qsizetype size = text.size();
+template <typename Char>
+void MemoView::WrapChars(std::vector<qsizetype>& breaks, const Char* chars, qsizetype size) const {
   qsizetype start = 0;
   while (size - start > columns_) {
     const qsizetype edge = start + columns_;
     qsizetype next = edge;
-    if (IsSpace(text[edge])) {
-      while (next < size && IsSpace(text[next])) ++next;
+    if (IsSpace(chars[edge])) {
+      while (next < size && IsSpace(chars[next])) ++next;
       if (next == size) break;
     } else {
       qsizetype space = edge - 1;
-      while (space >= start && !IsSpace(text[space])) --space;
+      while (space >= start && !IsSpace(chars[space])) --space;
       if (space >= start) {
         next = space + 1;
-      } else if (text[edge].isLowSurrogate() && edge - 1 > start) {
+      } else if (IsLowSurrogate(chars[edge]) && edge - 1 > start) {
         next = edge - 1;
       }
     }
-    line.breaks.push_back(next);
+    breaks.push_back(next);
     start = next;
   }
 }
@@ -420,7 +434,7 @@ MemoView::Row MemoView::RowSpan(qint64 row) const {
   const std::size_t k = static_cast<std::size_t>(row - first_row_[static_cast<std::size_t>(line)]);
   const qsizetype start = k == 0 ? 0 : found.breaks[k - 1];
   const bool last = k >= found.breaks.size();
-  return Row{line, start, last ? found.text.size() : found.breaks[k], last};
+  return Row{line, start, last ? found.Size() : found.breaks[k], last};
 }
 
 qint64 MemoView::RowOf(Place place) const {
@@ -449,25 +463,25 @@ QRect MemoView::CaretRect() const {
   return QRect(x, kMargin + static_cast<int>(row - top) * row_height_, 1, row_height_);
 }
 
-MemoView::Place MemoView::End() const { return Place{LineCount() - 1, lines_.back().text.size()}; }
+MemoView::Place MemoView::End() const { return Place{LineCount() - 1, lines_.back().Size()}; }
 
 // Within the text and never between the halves of a surrogate pair.
 MemoView::Place MemoView::Clamped(Place place) const {
   place.line = std::clamp<qsizetype>(place.line, 0, LineCount() - 1);
-  const QString& text = lines_[static_cast<std::size_t>(place.line)].text;
-  place.offset = std::clamp<qsizetype>(place.offset, 0, text.size());
-  if (place.offset > 0 && place.offset < text.size() && text[place.offset].isLowSurrogate() &&
-      text[place.offset - 1].isHighSurrogate()) {
+  const Line& line = lines_[static_cast<std::size_t>(place.line)];
+  place.offset = std::clamp<qsizetype>(place.offset, 0, line.Size());
+  if (place.offset > 0 && place.offset < line.Size() && line.At(place.offset).isLowSurrogate() &&
+      line.At(place.offset - 1).isHighSurrogate()) {
     --place.offset;
   }
   return place;
 }
 
 MemoView::Place MemoView::Next(Place place) const {
-  const QString& text = lines_[static_cast<std::size_t>(place.line)].text;
-  if (place.offset < text.size()) {
-    const bool pair = text[place.offset].isHighSurrogate() && place.offset + 1 < text.size() &&
-                      text[place.offset + 1].isLowSurrogate();
+  const Line& line = lines_[static_cast<std::size_t>(place.line)];
+  if (place.offset < line.Size()) {
+    const bool pair = line.At(place.offset).isHighSurrogate() && place.offset + 1 < line.Size() &&
+                      line.At(place.offset + 1).isLowSurrogate();
     return Place{place.line, place.offset + (pair ? 2 : 1)};
   }
   return place.line + 1 < LineCount() ? Place{place.line + 1, 0} : place;
@@ -475,17 +489,16 @@ MemoView::Place MemoView::Next(Place place) const {
 
 MemoView::Place MemoView::Previous(Place place) const {
   if (place.offset > 0) return Clamped(Place{place.line, place.offset - 1});
-  return place.line > 0 ? Place{place.line - 1, lines_[static_cast<std::size_t>(place.line - 1)].text.size()}
-                        : place;
+  return place.line > 0 ? Place{place.line - 1, lines_[static_cast<std::size_t>(place.line - 1)].Size()} : place;
 }
 
 // The start of the next word, or of the next line at a line's end.
 MemoView::Place MemoView::NextWord(Place place) const {
-  const QString& text = lines_[static_cast<std::size_t>(place.line)].text;
-  if (place.offset >= text.size()) return Next(place);
+  const Line& line = lines_[static_cast<std::size_t>(place.line)];
+  if (place.offset >= line.Size()) return Next(place);
   qsizetype at = place.offset;
-  while (at < text.size() && !IsSpace(text[at])) ++at;
-  while (at < text.size() && IsSpace(text[at])) ++at;
+  while (at < line.Size() && !IsSpace(line.At(at))) ++at;
+  while (at < line.Size() && IsSpace(line.At(at))) ++at;
   return Place{place.line, at};
 }
 
@@ -493,10 +506,10 @@ MemoView::Place MemoView::NextWord(Place place) const {
 // at a line's start.
 MemoView::Place MemoView::PreviousWord(Place place) const {
   if (place.offset == 0) return Previous(place);
-  const QString& text = lines_[static_cast<std::size_t>(place.line)].text;
+  const Line& line = lines_[static_cast<std::size_t>(place.line)];
   qsizetype at = place.offset;
-  while (at > 0 && IsSpace(text[at - 1])) --at;
-  while (at > 0 && !IsSpace(text[at - 1])) --at;
+  while (at > 0 && IsSpace(line.At(at - 1))) --at;
+  while (at > 0 && !IsSpace(line.At(at - 1))) --at;
   return Place{place.line, at};
 }
 
@@ -518,19 +531,20 @@ MemoView::Place MemoView::RowEnd(Place place) const {
 
 QString MemoView::TextBetween(Place from, Place to) const {
   if (to <= from) return {};
-  const auto& first = lines_[static_cast<std::size_t>(from.line)].text;
-  if (from.line == to.line) return first.mid(from.offset, to.offset - from.offset);
-  qsizetype size = first.size() - from.offset + to.offset;
-  for (qsizetype line = from.line + 1; line < to.line; ++line) size += lines_[static_cast<std::size_t>(line)].text.size();
+  const Line& first = lines_[static_cast<std::size_t>(from.line)];
+  if (from.line == to.line) return first.Slice(from.offset, to.offset);
+  qsizetype size = first.Size() - from.offset + to.offset;
+  for (qsizetype line = from.line + 1; line < to.line; ++line) size += lines_[static_cast<std::size_t>(line)].Size();
   QString text;
   text.reserve(size + (to.line - from.line));
-  text += QStringView(first).mid(from.offset);
+  first.AppendTo(text, from.offset, first.Size());
   for (qsizetype line = from.line + 1; line < to.line; ++line) {
+    const Line& whole = lines_[static_cast<std::size_t>(line)];
     text += u'\n';
-    text += lines_[static_cast<std::size_t>(line)].text;
+    whole.AppendTo(text, 0, whole.Size());
   }
   text += u'\n';
-  text += QStringView(lines_[static_cast<std::size_t>(to.line)].text).left(to.offset);
+  lines_[static_cast<std::size_t>(to.line)].AppendTo(text, 0, to.offset);
   return text;
 }
 
@@ -558,22 +572,24 @@ void MemoView::Replace(Place from, Place to, const QString& text, Record record)
 
   const QStringList pieces = text.split(u'\n');
   const auto first = static_cast<std::size_t>(from.line);
+  QString& start = lines_[first].Edited();
   if (pieces.size() == 1 && from.line == to.line) {
-    lines_[first].text.replace(from.offset, to.offset - from.offset, pieces[0]);
+    start.replace(from.offset, to.offset - from.offset, pieces[0]);
     Wrap(lines_[first]);
     cursor_ = Place{from.line, from.offset + pieces[0].size()};
   } else {
-    QString tail = lines_[static_cast<std::size_t>(to.line)].text.mid(to.offset);
-    lines_[first].text.truncate(from.offset);
-    lines_[first].text += pieces[0];
+    const Line& last = lines_[static_cast<std::size_t>(to.line)];
+    const QString tail = last.Slice(to.offset, last.Size());
+    start.truncate(from.offset);
+    start += pieces[0];
     std::vector<Line> added;
-    for (qsizetype k = 1; k < pieces.size(); ++k) added.push_back(Line{pieces[k], {}});
+    for (qsizetype k = 1; k < pieces.size(); ++k) added.push_back(Line{{}, std::make_unique<QString>(pieces[k]), {}});
     if (added.empty()) {
-      cursor_ = Place{from.line, lines_[first].text.size()};
-      lines_[first].text += tail;
+      cursor_ = Place{from.line, start.size()};
+      start += tail;
     } else {
-      cursor_ = Place{from.line + static_cast<qsizetype>(added.size()), added.back().text.size()};
-      added.back().text += tail;
+      cursor_ = Place{from.line + static_cast<qsizetype>(added.size()), added.back().text->size()};
+      *added.back().text += tail;
     }
     lines_.erase(lines_.begin() + from.line + 1, lines_.begin() + to.line + 1);
     for (Line& line : added) Wrap(line);
@@ -695,17 +711,18 @@ void MemoView::RestartBlink() {
 // (drawn by a fallback font) alone at its cell, so that the columns stay
 // where the arithmetic puts them.
 void MemoView::DrawRow(QPainter& painter, const Row& row, qreal top) const {
-  const QString& text = lines_[static_cast<std::size_t>(row.line)].text;
   const qsizetype shown = static_cast<qsizetype>(viewport()->width() / cell_width_) + 2;
   const qsizetype end = std::min(row.end, row.start + shown);
+  const QString text = lines_[static_cast<std::size_t>(row.line)].Slice(row.start, end);
+  // From here on, offsets are into `text`.
   const auto [from, to] = std::minmax(anchor_, cursor_);
-  qsizetype selected_start = end;
-  qsizetype selected_end = end;
+  qsizetype selected_start = text.size();
+  qsizetype selected_end = text.size();
   if (from < to && from.line <= row.line && row.line <= to.line) {
-    selected_start = from.line < row.line ? row.start : std::clamp(from.offset, row.start, end);
-    selected_end = to.line > row.line ? end : std::clamp(to.offset, row.start, end);
+    selected_start = from.line < row.line ? 0 : std::clamp(from.offset, row.start, end) - row.start;
+    selected_end = to.line > row.line ? text.size() : std::clamp(to.offset, row.start, end) - row.start;
   }
-  const auto x = [&](qsizetype offset) { return kMargin + static_cast<qreal>(offset - row.start) * cell_width_; };
+  const auto x = [this](qsizetype offset) { return kMargin + static_cast<qreal>(offset) * cell_width_; };
   if (selected_start < selected_end) {
     painter.fillRect(QRectF(x(selected_start), top, (selected_end - selected_start) * cell_width_, row_height_),
                      palette().brush(QPalette::Highlight));
@@ -713,8 +730,8 @@ void MemoView::DrawRow(QPainter& painter, const Row& row, qreal top) const {
   const QColor normal = palette().color(QPalette::WindowText);
   const QColor highlighted = palette().color(QPalette::HighlightedText);
   const qreal baseline = top + ascent_;
-  qsizetype at = row.start;
-  while (at < end) {
+  qsizetype at = 0;
+  while (at < text.size()) {
     const bool selected = at >= selected_start && at < selected_end;
     painter.setPen(selected ? highlighted : normal);
     if (!InFont(text[at].unicode())) {
@@ -723,7 +740,7 @@ void MemoView::DrawRow(QPainter& painter, const Row& row, qreal top) const {
       at += units;
       continue;
     }
-    const qsizetype stop = selected ? selected_end : (at < selected_start ? selected_start : end);
+    const qsizetype stop = selected ? selected_end : (at < selected_start ? selected_start : text.size());
     qsizetype next = at + 1;
     while (next < stop && InFont(text[next].unicode())) ++next;
     painter.drawText(QPointF(x(at), baseline), QString::fromRawData(text.constData() + at, next - at));
@@ -749,4 +766,32 @@ bool MemoView::InFont(char16_t unit) const {
 void MemoView::OfferSelection() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard->supportsSelection() && anchor_ != cursor_) clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+qsizetype MemoView::Line::Size() const { return text ? text->size() : static_cast<qsizetype>(bytes.size()); }
+
+QChar MemoView::Line::At(qsizetype offset) const {
+  return text ? text->at(offset) : DecodeByte(bytes[static_cast<std::size_t>(offset)]);
+}
+
+void MemoView::Line::AppendTo(QString& out, qsizetype from, qsizetype to) const {
+  if (text) {
+    out += QStringView(*text).mid(from, to - from);
+  } else {
+    AppendDecoded(out, std::string_view(bytes).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+  }
+}
+
+QString MemoView::Line::Slice(qsizetype from, qsizetype to) const {
+  QString out;
+  AppendTo(out, from, to);
+  return out;
+}
+
+QString& MemoView::Line::Edited() {
+  if (!text) {
+    text = std::make_unique<QString>(DecodeBytes(bytes));
+    std::string().swap(bytes);
+  }
+  return *text;
 }

@@ -9,12 +9,18 @@
 // when it is set or edited, in one pass over its characters, and painting
 // touches only the rows in view, so showing a table costs time in
 // proportion to its characters whatever the shape of its lines.
+//
+// The lines are kept as the views wrote them, Windows-1252 bytes, and read
+// through the window's decoding (ui/cp1252.h) one character per byte, only
+// where they are painted or copied; a line the user edits becomes text.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QRawFont>
 #include <QString>
 #include <compare>
+#include <memory>
+#include <string>
 #include <vector>
 
 class MemoView : public QAbstractScrollArea {
@@ -31,10 +37,10 @@ class MemoView : public QAbstractScrollArea {
 
   explicit MemoView(QWidget* parent);
 
-  // Replaces the text by `lines`; the view goes back to the top.
-  void SetLines(std::vector<QString> lines);
+  // Replaces the text by `lines` of bytes; the view goes back to the top.
+  void SetLines(std::vector<std::string> lines);
   // Adds `lines` after the last line.
-  void AppendLines(std::vector<QString> lines);
+  void AppendLines(std::vector<std::string> lines);
 
   // The lines joined by line feeds.
   QString Text() const;
@@ -79,8 +85,16 @@ class MemoView : public QAbstractScrollArea {
 
  private:
   struct Line {
-    QString text;
+    std::string bytes;              // until edited
+    std::unique_ptr<QString> text;  // once edited
     std::vector<qsizetype> breaks;  // where its second and later rows start
+
+    qsizetype Size() const;
+    QChar At(qsizetype offset) const;
+    void AppendTo(QString& out, qsizetype from, qsizetype to) const;
+    QString Slice(qsizetype from, qsizetype to) const;
+    // The line as text, for an edit.
+    QString& Edited();
   };
   // One row: characters [start, end) of a line.
   struct Row {
@@ -102,6 +116,8 @@ class MemoView : public QAbstractScrollArea {
 
   void UpdateMetrics();
   void Wrap(Line& line) const;
+  template <typename Char>
+  void WrapChars(std::vector<qsizetype>& breaks, const Char* chars, qsizetype size) const;
   void RowIndexFrom(qsizetype line);
   void UpdateScrollBar();
   Row RowSpan(qint64 row) const;
