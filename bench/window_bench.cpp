@@ -9,7 +9,11 @@
 //
 //   QT_QPA_PLATFORM=offscreen chanxref-bench-window DATA_DIR EXAMPLES_DIR [benchmark flags]
 //
-// Every figure is the median of 5 repetitions, in wall time.
+// Every figure is the median of 5 repetitions, in wall time. Run the long
+// lines one case per process (--benchmark_filter='^pane/long/10000000/'):
+// after other cases, the allocator may hand a line of 10 MB or more fresh
+// pages from the kernel where it would reuse its own, which moves the
+// figure by up to 20 times on a machine where page faults are dear.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -90,18 +94,24 @@ void StartupEmpty(benchmark::State& state) {
 
 // --- Tables of the generated inputs ----------------------------------------
 
-// One window for the table figures, started in DATA_DIR as the program
+// The windows go before the application object does, at the end of main.
+std::unique_ptr<TForm1> table_window;
+std::unique_ptr<TForm1> page_window;
+
+std::unique_ptr<TForm1> StartedIn(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) std::abort();
+  chanxref::ResetState();
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  Painted(*form);
+  return form;
+}
+
+// The window for the table figures, started in DATA_DIR as the program
 // starts: it loads the default files there and selects the first provider.
 TForm1& Window() {
-  static std::unique_ptr<TForm1> form;
-  if (!form) {
-    if (::chdir(data_dir.c_str()) != 0) std::abort();
-    chanxref::ResetState();
-    form = std::make_unique<TForm1>();
-    form->show();
-    Painted(*form);
-  }
-  return *form;
+  if (!table_window) table_window = StartedIn(data_dir);
+  return *table_window;
 }
 
 void WindowZap2It(benchmark::State& state) {
@@ -182,11 +192,21 @@ struct Page {
   }
 };
 
+QTemporaryDir& PageFolder() {
+  static QTemporaryDir folder;
+  return folder;
+}
+
+// The window for the pages, started in an empty folder.
+TForm1& PageWindow() {
+  if (!page_window) page_window = StartedIn(PageFolder().path().toStdString());
+  return *page_window;
+}
+
 // Writes the page the first time and loads it unless it is loaded.
 void LoadPage(const Page& page) {
-  static QTemporaryDir folder;
   static std::string loaded;
-  const std::string path = folder.path().toStdString() + "/" + page.Name();
+  const std::string path = PageFolder().path().toStdString() + "/" + page.Name();
   if (path == loaded) return;
   if (::access(path.c_str(), F_OK) != 0) {
     const std::string bytes = page.Bytes();
@@ -200,7 +220,7 @@ void LoadPage(const Page& page) {
 }
 
 void ShowPage(benchmark::State& state, Page page) {
-  TForm1& form = Window();
+  TForm1& form = PageWindow();
   LoadPage(page);
   for (auto _ : state) {
     form.ShowZap2ItClick();
@@ -218,7 +238,7 @@ void Register() {
   Configured(benchmark::RegisterBenchmark("table/print/lineup", PrintLineup));
   const std::size_t kKB = 1000;
   const std::size_t kMB = 1000 * kKB;
-  for (const std::size_t bytes : {10 * kKB, 20 * kKB, 100 * kKB, 200 * kKB, 1 * kMB, 2 * kMB, 10 * kMB, 20 * kMB}) {
+  for (const std::size_t bytes : {10 * kKB, 20 * kKB, 100 * kKB, 200 * kKB, 1 * kMB, 2 * kMB, 5 * kMB, 10 * kMB, 20 * kMB}) {
     for (const bool short_rows : {false, true}) {
       const Page page{1, bytes, short_rows};
       const std::string name = std::string("pane/") + (short_rows ? "short" : "long") + "/" + std::to_string(bytes);
@@ -246,5 +266,7 @@ int main(int argc, char** argv) {
   Register();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  page_window.reset();
+  table_window.reset();
   return 0;
 }
