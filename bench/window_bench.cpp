@@ -27,7 +27,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/slots.h"
+#include "core/lineup.h"
+#include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/views.h"
