@@ -35,7 +35,7 @@ std::string Usage() {
     usage += view.name;
     separator = " and ";
   }
-  usage += ")\n";
+  usage += ");\ntsv and csv print one view; json prints one document per view, one per line (JSON Lines)\n";
   return usage;
 }
 
@@ -160,6 +160,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
     throw UsageError{"--provider and --provider-index exclude each other"};
   }
   if (options.views.empty()) throw UsageError{"no view given"};
+  if ((options.format == TableFormat::Tsv || options.format == TableFormat::Csv) && options.views.size() > 1) {
+    throw UsageError{"tsv and csv print one view; use json for several (one document per line)"};
+  }
   if (options.format != TableFormat::Text) {
     for (const ViewInfo* view : options.views) {
       if (!view->machine_formats) throw UsageError{"view " + std::string(view->name) + " has only the text format"};

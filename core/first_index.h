@@ -7,8 +7,8 @@
 // through a key function, so the index stores no text; the records must not
 // change their keys while the index is used.
 //
-// A key function takes a record number and returns its key: a text, or a
-// pair of texts for keys made of two parts.
+// A key function takes a record number and returns its key: a text, a
+// number, or a pair of them for keys made of two parts.
 
 #include <cstdint>
 #include <cstring>
@@ -43,7 +43,15 @@ inline std::uint64_t KeyHash(std::string_view text) {
   return hash ^ (hash >> 32);
 }
 
-inline std::uint64_t KeyHash(const std::pair<std::string_view, std::string_view>& key) {
+inline std::uint64_t KeyHash(std::int64_t value) {
+  auto hash = static_cast<std::uint64_t>(value) + 0x9E3779B97F4A7C15ull;
+  hash = (hash ^ (hash >> 30)) * 0xBF58476D1CE4E5B9ull;
+  hash = (hash ^ (hash >> 27)) * 0x94D049BB133111EBull;
+  return hash ^ (hash >> 31);
+}
+
+template <typename First, typename Second>
+std::uint64_t KeyHash(const std::pair<First, Second>& key) {
   const std::uint64_t first = KeyHash(key.first);
   return first ^ (KeyHash(key.second) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull + (first << 6) + (first >> 2));
 }

@@ -2,6 +2,7 @@
 // The records the three list readers build. Every field is a byte string; a
 // field that no line of its record sets keeps the placeholder "   -".
 
+#include <optional>
 #include <string>
 
 namespace chanxref {
@@ -24,8 +25,16 @@ struct SiliconDustData {
   std::string GuideName = PlaceholderText;
   std::string Resolution = PlaceholderText;
   std::string Aspect = PlaceholderText;
+  // The GuideName as the scan gave it, once the remap view's renaming pass
+  // has replaced it; the reports read the names as loaded.
+  std::optional<std::string> RenamedFrom;
   bool operator==(const SiliconDustData&) const = default;
 };
+
+// The program's guide name as the scan gave it.
+inline const std::string& NameAsRead(const SiliconDustData& program) {
+  return program.RenamedFrom ? *program.RenamedFrom : program.GuideName;
+}
 
 struct SageScanData {
   std::string Channel = PlaceholderText;

@@ -1,5 +1,6 @@
 #include "core/report_layout.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/text.h"
@@ -7,28 +8,60 @@
 namespace chanxref {
 namespace {
 
+struct Layout {
+  std::vector<std::size_t> shown;   // the text's columns, by table column
+  std::vector<std::size_t> widths;  // of each shown column; the last is unpadded
+};
+
+Layout Fit(const std::vector<ReportColumn>& columns, const Table& table) {
+  Layout layout;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].title == nullptr) continue;
+    std::size_t width = std::string_view(columns[c].title).size();
+    for (std::size_t r = 0; r < table.RowCount(); ++r) width = std::max(width, table.Shown(r, c).size());
+    layout.shown.push_back(c);
+    layout.widths.push_back(width);
+  }
+  return layout;
+}
+
 template <typename CellOf>
-std::string FormatLine(const std::vector<ReportColumn>& columns, CellOf cell_of) {
+std::string FormatLine(const std::vector<ReportColumn>& columns, const Layout& layout, CellOf cell_of) {
   std::string out;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const ReportColumn& column = columns[i];
-    const std::string_view cell = cell_of(i);
-    if (column.width == 0) {
-      if (cell.empty()) continue;
-      if (i > 0) out += ' ';
-      out += cell;
-      continue;
-    }
+  for (std::size_t i = 0; i < layout.shown.size(); ++i) {
+    const std::size_t c = layout.shown[i];
+    const std::string_view cell = cell_of(c);
     if (i > 0) out += ' ';
-    if (column.left) {
-      AppendPadRight(out, cell, column.width);
+    if (i + 1 == layout.shown.size()) {
+      out += cell;
+    } else if (columns[c].left) {
+      AppendPadRight(out, cell, layout.widths[i]);
     } else {
-      AppendPadLeft(out, cell, column.width);
+      AppendPadLeft(out, cell, layout.widths[i]);
     }
   }
   // Empty cells at the end of a row would only leave padding behind.
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+// "name: count" items joined by ", ", broken into lines that fit the pane.
+std::vector<std::string> SummaryLines(const Table& table) {
+  std::vector<std::string> lines(1);
+  for (const auto& [name, count] : table.summary) {
+    const std::string item = name + ": " + std::to_string(count);
+    std::string& line = lines.back();
+    if (line.empty()) {
+      line = item;
+    } else if (line.size() + 2 + item.size() + 1 <= kPaneColumns) {
+      line += ", ";
+      line += item;
+    } else {
+      line += ',';
+      lines.push_back(item);
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -40,27 +73,22 @@ Table ReportTable(const char* view, const std::vector<ReportColumn>& columns) {
 }
 
 void PrintReportTable(const std::vector<ReportColumn>& columns, const Table& table, TextPane& pane) {
-  std::vector<std::string> titles;
-  std::vector<std::string> dashes;
-  for (const ReportColumn& column : columns) {
-    titles.emplace_back(column.title);
-    dashes.emplace_back(column.width == 0 ? std::string(titles.back().size(), '-') : std::string(column.width, '-'));
-  }
+  const Layout layout = Fit(columns, table);
   pane.ClearPane();
-  pane.AddLine(FormatLine(columns, [&](std::size_t i) { return std::string_view(titles[i]); }));
-  pane.AddLine(FormatLine(columns, [&](std::size_t i) { return std::string_view(dashes[i]); }));
+  if (!table.title.empty()) pane.AddLine(table.title);
+  pane.AddLine(FormatLine(columns, layout, [&](std::size_t c) { return std::string_view(columns[c].title); }));
+  std::vector<std::string> dashes(columns.size());
+  for (std::size_t i = 0; i < layout.shown.size(); ++i) {
+    const std::size_t c = layout.shown[i];
+    const std::size_t title = std::string_view(columns[c].title).size();
+    dashes[c].assign(i + 1 == layout.shown.size() ? title : layout.widths[i], '-');
+  }
+  pane.AddLine(FormatLine(columns, layout, [&](std::size_t c) { return std::string_view(dashes[c]); }));
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    pane.AddLine(FormatLine(columns, [&](std::size_t i) { return table.Shown(r, i); }));
+    pane.AddLine(FormatLine(columns, layout, [&](std::size_t c) { return table.Shown(r, c); }));
   }
   pane.AddLine("");
-  std::string summary;
-  for (const auto& [name, count] : table.summary) {
-    if (!summary.empty()) summary += ", ";
-    summary += name;
-    summary += ": ";
-    summary += std::to_string(count);
-  }
-  pane.AddLine(summary);
+  for (std::string& line : SummaryLines(table)) pane.AddLine(std::move(line));
 }
 
 }  // namespace chanxref

@@ -1,8 +1,10 @@
 #pragma once
-// How the reports print as text: a header of column titles, a line of
-// dashes, one line per row, an empty line and the summary line of counts.
-// Columns are padded to fixed widths; the last column is left unpadded and
-// left out when empty, and blanks at the end of a line are cut.
+// How the reports print as text: an optional title line, a header of column
+// titles, a line of dashes, one line per row, an empty line and the summary
+// of counts. Each column is as wide as its widest cell or its title, so a
+// long value never shifts the columns after it; the last column is left
+// unpadded and blanks at the end of a line are cut. Some columns are data
+// for the machine formats only and stay out of the text.
 
 #include <cstddef>
 #include <string>
@@ -13,10 +15,13 @@
 
 namespace chanxref {
 
+// The width of the window's pane in characters of its fixed-pitch font: the
+// reports keep their lines within it on ordinary data.
+inline constexpr std::size_t kPaneColumns = 80;
+
 struct ReportColumn {
   const char* key;    // column name in the machine formats
-  const char* title;  // header word in the text table
-  std::size_t width;  // 0: the last, unpadded column
+  const char* title;  // header word in the text table; nullptr: not in the text
   bool left;
 };
 

@@ -1,6 +1,7 @@
 // The match report, the scan comparison and the lineup audit. They read the
 // loaded state and never write it: the tables they need are their own,
-// hashed once per run.
+// hashed once per run. Programs are read with their names as scanned, so a
+// report never depends on what another view did before it.
 
 #include "core/reports.h"
 
@@ -26,30 +27,24 @@ std::int64_t Count(std::size_t n) { return static_cast<std::int64_t>(n); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A station's key paired with one more of its texts: its station number
-// or its channel's virtual number.
-struct KeyAndStnNum {
-  const std::vector<std::string_view>* keys;
-  std::pair<std::string_view, std::string_view> operator()(int r) const {
-    return {(*keys)[static_cast<std::size_t>(r)], Zap2ItList[static_cast<std::size_t>(r)].StnNum};
-  }
-};
-struct KeyAndChannel {
-  const std::vector<std::string_view>* keys;
-  const std::vector<std::string>* channels;
-  std::pair<std::string_view, std::string_view> operator()(int r) const {
-    return {(*keys)[static_cast<std::size_t>(r)], (*channels)[static_cast<std::size_t>(r)]};
-  }
-};
+bool EndsInDT(std::string_view name) {
+  return CopyView(name, static_cast<std::int64_t>(name.size()) - 1, 2) == "DT";
+}
 
-// Zap2It stations 1..n by one key per record (the name, its call sign or
-// its channel number): for each key the first station, how many distinct
-// station numbers share it, and the first station of a key on a given
-// virtual channel number.
+std::string_view StnNumOf(int station) { return Zap2ItList[static_cast<std::size_t>(station)].StnNum; }
+
+// At most this many other candidates are named in a row's detail.
+constexpr std::size_t kCandidatesShown = 2;
+
+// Zap2It stations 1..n by one key per station (its name, its call sign, the
+// family of its call sign or its channel number): the stations of a key,
+// and of a key on one virtual channel number, each as a group with its
+// first station in list order, a chain through the others, and how many
+// distinct station numbers it holds.
 class CandidateIndex {
  public:
-  struct Candidates {
-    int first = 0;
+  struct Group {
+    int first = 0;  // 0: no station
     int distinct = 0;
   };
 
@@ -57,37 +52,88 @@ class CandidateIndex {
   // `empty_is_key`. `channels[r]` is VirtualNumberKey of its Channel. Both
   // have n + 1 entries and outlive the index.
   CandidateIndex(const std::vector<std::string_view>& keys, bool empty_is_key, const std::vector<std::string>& channels)
-      : groups_(TableKey{&keys}, keys.size()),
-        numbers_(KeyAndStnNum{&keys}, keys.size()),
-        on_channel_(KeyAndChannel{&keys, &channels}, keys.size()),
-        distinct_(keys.size(), 0) {
+      : by_key_(TableKey{&keys}, keys.size()),
+        by_channel_(KeyAndChannel{&keys, &channels}, keys.size()),
+        key_numbers_(GroupAndStnNum{&key_group_}, keys.size()),
+        channel_numbers_(GroupAndStnNum{&channel_group_}, keys.size()),
+        key_group_(keys.size(), 0), channel_group_(keys.size(), 0),
+        next_in_key_(keys.size(), 0), next_on_channel_(keys.size(), 0),
+        distinct_(keys.size(), 0), distinct_on_channel_(keys.size(), 0) {
+    std::vector<int> last_in_key(keys.size(), 0), last_on_channel(keys.size(), 0);
     for (int r = 1; static_cast<std::size_t>(r) < keys.size(); ++r) {
-      if (keys[static_cast<std::size_t>(r)].empty() && !empty_is_key) continue;
-      const int first = groups_.Insert(r);
-      if (numbers_.Insert(r) == r) ++distinct_[static_cast<std::size_t>(first)];
-      if (!channels[static_cast<std::size_t>(r)].empty()) on_channel_.Insert(r);
+      const auto at = static_cast<std::size_t>(r);
+      if (keys[at].empty() && !empty_is_key) continue;
+      const int first = by_key_.Insert(r);
+      key_group_[at] = first;
+      Chain(next_in_key_, last_in_key, first, r);
+      if (key_numbers_.Insert(r) == r) ++distinct_[static_cast<std::size_t>(first)];
+      if (channels[at].empty()) continue;
+      const int first_on_channel = by_channel_.Insert(r);
+      channel_group_[at] = first_on_channel;
+      Chain(next_on_channel_, last_on_channel, first_on_channel, r);
+      if (channel_numbers_.Insert(r) == r) ++distinct_on_channel_[static_cast<std::size_t>(first_on_channel)];
     }
   }
 
-  std::optional<Candidates> Find(std::string_view key) const {
-    const int first = groups_.Find(key);
-    if (first == 0) return std::nullopt;
-    return Candidates{first, distinct_[static_cast<std::size_t>(first)]};
+  Group Find(std::string_view key) const {
+    const int first = by_key_.Find(key);
+    return {first, first == 0 ? 0 : distinct_[static_cast<std::size_t>(first)]};
   }
 
-  // Among the stations of `key`, whose first is `first`: the first on the
-  // virtual number `channel`, else `first`.
-  int Best(std::string_view key, int first, std::string_view channel) const {
-    if (channel.empty()) return first;
-    const int found = on_channel_.Find({key, channel});
-    return found == 0 ? first : found;
+  // The stations of `key` on the virtual number `channel`.
+  Group FindOn(std::string_view key, std::string_view channel) const {
+    if (channel.empty()) return {};
+    const int first = by_channel_.Find({key, channel});
+    return {first, first == 0 ? 0 : distinct_on_channel_[static_cast<std::size_t>(first)]};
+  }
+
+  // The first station of a group found by Find whose channel is `channel`,
+  // else the group's first.
+  int Best(std::string_view key, const Group& group, std::string_view channel) const {
+    const int on_channel = FindOn(key, channel).first;
+    return on_channel != 0 ? on_channel : group.first;
+  }
+
+  // The stations of a group with distinct station numbers, in list order,
+  // at most `limit` of them.
+  std::vector<int> Distinct(const Group& group, bool on_channel, std::size_t limit) const {
+    const std::vector<int>& next = on_channel ? next_on_channel_ : next_in_key_;
+    std::vector<int> stations;
+    for (int r = group.first; r != 0 && stations.size() < limit; r = next[static_cast<std::size_t>(r)]) {
+      bool seen = false;
+      for (const int other : stations) seen = seen || StnNumOf(other) == StnNumOf(r);
+      if (!seen) stations.push_back(r);
+    }
+    return stations;
   }
 
  private:
-  FirstIndex<TableKey> groups_;
-  FirstIndex<KeyAndStnNum> numbers_;
-  FirstIndex<KeyAndChannel> on_channel_;
-  std::vector<int> distinct_;
+  struct KeyAndChannel {
+    const std::vector<std::string_view>* keys;
+    const std::vector<std::string>* channels;
+    std::pair<std::string_view, std::string_view> operator()(int r) const {
+      return {(*keys)[static_cast<std::size_t>(r)], (*channels)[static_cast<std::size_t>(r)]};
+    }
+  };
+  // A station's group (its first station) with its station number.
+  struct GroupAndStnNum {
+    const std::vector<int>* groups;
+    std::pair<std::int64_t, std::string_view> operator()(int r) const {
+      return {(*groups)[static_cast<std::size_t>(r)], StnNumOf(r)};
+    }
+  };
+
+  static void Chain(std::vector<int>& next, std::vector<int>& last, int first, int r) {
+    if (first != r) next[static_cast<std::size_t>(last[static_cast<std::size_t>(first)])] = r;
+    last[static_cast<std::size_t>(first)] = r;
+  }
+
+  FirstIndex<TableKey> by_key_;
+  FirstIndex<KeyAndChannel> by_channel_;
+  FirstIndex<GroupAndStnNum> key_numbers_, channel_numbers_;
+  std::vector<int> key_group_, channel_group_;
+  std::vector<int> next_in_key_, next_on_channel_;
+  std::vector<int> distinct_, distinct_on_channel_;
 };
 
 // A call sign as one hashable text: the subchannel has digits only, so the
@@ -104,11 +150,10 @@ std::string CallSignKey(std::string_view name) {
 
 const std::vector<ReportColumn>& MatchColumns() {
   static const std::vector<ReportColumn> columns = {
-      {"Channel", "Channel", 10, true},   {"PhyProg", "Phy-Prog", 8, true},
-      {"GuideName", "Name", 9, true},     {"GuideNumber", "Number", 6, false},
-      {"StaName", "Sta Name", 8, true},   {"StaChannel", "Channel", 7, false},
-      {"StnNum", "StnNum", 6, false},     {"Rule", "Rule", 8, true},
-      {"Others", "Others", 6, false},     {"Ambiguous", "", 0, true},
+      {"Channel", "Channel", true}, {"PhyProg", "Prog", true},       {"GuideName", "Name", true},
+      {"GuideNumber", "No.", false}, {"StaName", "Station", true},  {"StaChannel", "Ch", false},
+      {"StnNum", "StnNum", false},  {"Rule", "Rule", true},         {"Others", nullptr, false},
+      {"RemapStnNum", nullptr, false}, {"Detail", "Detail", true},
   };
   return columns;
 }
@@ -119,78 +164,149 @@ std::string_view MajorMinor(std::string_view channel) {
   return p == 0 ? std::string_view() : CopyView(channel, p + 1, static_cast<std::int64_t>(channel.size()));
 }
 
+// What the user sees of a candidate: its station number and channel.
+std::string CandidateText(int station) {
+  const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
+  return s.StnNum + " " + s.Channel;
+}
+
 Table BuildMatchTable() {
   Table table = ReportTable("matches", MatchColumns());
   const auto slots = static_cast<std::size_t>(Zap2ItCount) + 1;
-  std::vector<std::string> channels(slots), call_signs(slots);
-  std::vector<std::string_view> name_keys(slots), call_sign_keys(slots), number_keys(slots);
+  std::vector<std::string> channels(slots), call_signs(slots), families(slots);
+  std::vector<std::string_view> name_keys(slots), call_sign_keys(slots), family_keys(slots), number_keys(slots);
   for (std::size_t i = 1; i < slots; ++i) {
     const Zap2ItData& s = Zap2ItList[i];
     channels[i] = VirtualNumberKey(s.Channel);
     call_signs[i] = CallSignKey(s.StaName);
+    families[i] = NormalizeCallSign(s.StaName).base;
     name_keys[i] = s.StaName;
     call_sign_keys[i] = call_signs[i];
+    family_keys[i] = families[i];
     number_keys[i] = channels[i];
   }
   const CandidateIndex names(name_keys, true, channels);
   const CandidateIndex by_call_sign(call_sign_keys, false, channels);
+  const CandidateIndex by_family(family_keys, false, channels);
   const CandidateIndex by_number(number_keys, false, channels);
   const auto programs = IndexByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
 
-  std::int64_t by_name = 0, by_dt = 0, call_sign_matches = 0, number_matches = 0, unmatched = 0, ambiguous = 0;
+  std::int64_t by_name = 0, by_dt = 0, call_sign_matches = 0, number_matches = 0, with_number = 0;
+  std::int64_t unmatched = 0, ambiguous = 0, differ = 0;
   table.ReserveRows(static_cast<std::size_t>(SageScanCount));
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     const int program = programs.Find(c.PhyProg);
-    const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(program)];
-    std::string channel = program != 0 ? VirtualNumberKey(p.GuideNumber) : std::string();
+    const SiliconDustData* p = program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(program)];
+    const std::string scanned = p == nullptr ? std::string() : NameAsRead(*p);
+    std::string channel = p == nullptr ? std::string() : VirtualNumberKey(p->GuideNumber);
     if (channel.empty()) channel = VirtualNumberKey(MajorMinor(c.Channel));
+    const bool widescreen = p != nullptr && p->Aspect == "16:9" && !EndsInDT(scanned);
+    const std::string with_dt = scanned + "DT";
+    const std::string call_sign = CallSignKey(scanned);
+    const std::string family = NormalizeCallSign(scanned).base;
+
+    // The name rules that can relate a station to the program, in order.
+    struct NameRule {
+      const char* name;
+      const CandidateIndex* index;
+      std::string_view key;
+      std::int64_t* tally;
+    };
+    std::vector<NameRule> name_rules;
+    if (p != nullptr) {
+      name_rules.push_back({"name", &names, scanned, &by_name});
+      if (widescreen) name_rules.push_back({"name+DT", &names, with_dt, &by_dt});
+    }
 
     int station = 0;
-    int others = 0;
-    const char* rule = "none";
+    std::string rule = "none";
     std::int64_t* tally = &unmatched;
-    const auto decide = [&](const CandidateIndex& index, std::string_view key, const char* name, std::int64_t* count) {
-      if (station != 0) return;
-      const auto candidates = index.Find(key);
-      if (!candidates) return;
-      station = index.Best(key, candidates->first, channel);
-      others = candidates->distinct - 1;
-      rule = name;
-      tally = count;
-    };
-    if (program != 0) {
-      decide(names, p.GuideName, "name", &by_name);
-      const auto size = static_cast<std::int64_t>(p.GuideName.size());
-      if (station == 0 && p.Aspect == "16:9" && CopyView(p.GuideName, size - 1, 2) != "DT") {
-        decide(names, p.GuideName + "DT", "name+DT", &by_dt);
-      }
-      if (station == 0) {
-        if (const std::string key = CallSignKey(p.GuideName); !key.empty()) {
-          decide(by_call_sign, key, "callsign", &call_sign_matches);
-        }
-      }
+    const CandidateIndex* index = nullptr;
+    CandidateIndex::Group group;
+    bool on_channel = false;
+    // A station that a name rule relates to the program and whose channel
+    // is the program's number wins.
+    std::vector<NameRule> agreeing = name_rules;
+    if (p != nullptr && !family.empty()) agreeing.push_back({"callsign", &by_family, family, &call_sign_matches});
+    for (const NameRule& candidate : agreeing) {
+      const CandidateIndex::Group found = candidate.index->FindOn(candidate.key, channel);
+      if (found.first == 0) continue;
+      station = found.first;
+      rule = std::string(candidate.name) + "+num";
+      tally = &with_number;
+      index = candidate.index;
+      group = found;
+      on_channel = true;
+      break;
     }
-    if (!channel.empty()) decide(by_number, channel, "number", &number_matches);
+    // Otherwise the first rule that finds a station decides.
+    if (p != nullptr && !call_sign.empty()) {
+      name_rules.push_back({"callsign", &by_call_sign, call_sign, &call_sign_matches});
+    }
+    if (!channel.empty()) name_rules.push_back({"number", &by_number, channel, &number_matches});
+    for (std::size_t k = 0; station == 0 && k < name_rules.size(); ++k) {
+      const NameRule& candidate = name_rules[k];
+      const CandidateIndex::Group found = candidate.index->Find(candidate.key);
+      if (found.first == 0) continue;
+      station = candidate.index->Best(candidate.key, found, channel);
+      rule = candidate.name;
+      tally = candidate.tally;
+      index = candidate.index;
+      group = found;
+    }
     ++*tally;
-    if (others > 0) ++ambiguous;
-    const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
-    const auto program_field = [&](const std::string& field) {
-      return program == 0 ? std::nullopt : std::optional<std::string_view>(field);
+
+    // What the remap view suggests for this channel: the station of the
+    // program's scanned name, or of its "DT" name for a widescreen program
+    // when the listing has one.
+    int remap = 0;
+    if (p != nullptr) {
+      const int renamed = widescreen ? names.Find(with_dt).first : 0;
+      remap = renamed != 0 ? renamed : names.Find(scanned).first;
+    }
+    const std::string_view suggested = remap == 0 ? std::string_view() : StnNumOf(remap);
+    const bool as_remap = station == 0 ? remap == 0 : remap != 0 && StnNumOf(station) == suggested;
+
+    // The detail says what to do: map by hand, choose among several
+    // stations, or take this station where the remap view suggests another
+    // one or none.
+    const Zap2ItData* s = station == 0 ? nullptr : &Zap2ItList[static_cast<std::size_t>(station)];
+    std::string detail;
+    const int others = group.distinct > 0 ? group.distinct - 1 : 0;
+    if (station == 0) {
+      detail = "map by hand";
+    } else if (others > 0) {
+      ++ambiguous;
+      detail = "or";
+      std::size_t shown = 0;
+      for (const int candidate : index->Distinct(group, on_channel, kCandidatesShown + 1)) {
+        if (StnNumOf(candidate) == s->StnNum || shown == kCandidatesShown) continue;
+        detail += (shown++ == 0 ? " " : ", ") + CandidateText(candidate);
+      }
+      if (others > static_cast<int>(shown)) detail += " +" + std::to_string(others - static_cast<int>(shown));
+    } else if (!as_remap) {
+      detail = "remap view: " + (remap == 0 ? std::string("none") : std::string(suggested));
+    }
+    if (!as_remap) ++differ;
+
+    const auto program_field = [p](std::string_view field) {
+      return p == nullptr ? std::nullopt : std::optional<std::string_view>(field);
     };
-    const auto station_field = [&](const std::string& field) {
-      return station == 0 ? std::nullopt : std::optional<std::string_view>(field);
+    const auto station_field = [s](const std::string Zap2ItData::*field) {
+      return s == nullptr ? std::nullopt : std::optional<std::string_view>(s->*field);
     };
-    table.AddRow({c.Channel, c.PhyProg, program_field(p.GuideName), program_field(p.GuideNumber),
-                  station_field(s.StaName), station_field(s.Channel), station_field(s.StnNum), rule,
-                  std::to_string(others), others > 0 ? "ambiguous" : ""});
+    table.AddRow({c.Channel, c.PhyProg, program_field(scanned), program_field(p ? p->GuideNumber : ""),
+                  station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
+                  station_field(&Zap2ItData::StnNum), rule, std::to_string(others),
+                  remap == 0 ? std::nullopt : std::optional<std::string_view>(suggested), detail});
     table.SetMark(table.RowCount() - 1, station == 0 ? RowMark::Unmatched
                                         : others > 0 ? RowMark::Conflict
                                                      : RowMark::Clean);
   }
   table.summary = {{"channels", SageScanCount},     {"name", by_name},           {"name+DT", by_dt},
-                   {"callsign", call_sign_matches}, {"number", number_matches}, {"unmatched", unmatched},
-                   {"ambiguous", ambiguous}};
+                   {"callsign", call_sign_matches}, {"number", number_matches}, {"+num", with_number},
+                   {"unmatched", unmatched},        {"ambiguous", ambiguous},   {"not as remap view", differ}};
   return table;
 }
 
@@ -198,10 +314,10 @@ Table BuildMatchTable() {
 
 const std::vector<ReportColumn>& ScanDiffColumns() {
   static const std::vector<ReportColumn> columns = {
-      {"Finding", "Finding", 17, true},         {"PhyProg", "Phy-Prog", 8, true},
-      {"Channel", "Channel", 10, true},         {"GuideName", "Name", 9, true},
-      {"SageFrequency", "Sage Frq", 10, false}, {"HDHRFrequency", "HD-HR Frq", 10, false},
-      {"Detail", "Detail", 0, true},
+      {"Finding", "Finding", true},       {"PhyProg", "Prog", true},
+      {"Channel", "Channel", true},       {"GuideName", "Name", true},
+      {"SageFrequency", "Sage Frq", false}, {"TunerFrequency", "Tuner Frq", false},
+      {"Detail", "Detail", true},
   };
   return columns;
 }
@@ -210,9 +326,8 @@ constexpr std::int64_t kCarrierOffsetHz = 1'750'000;
 
 enum class Hz { Number, Empty, NotNumber };
 
-// A whole number of Hz. Sage writes no frequency for over-the-air channels
-// (the piece is cut at a "mod" field they do not have), so an empty value is
-// told apart from one that is not a number.
+// A whole number of Hz: ASCII digits, at most 18 significant, blanks
+// around them allowed.
 Hz ParseHz(std::string_view text, std::int64_t& hz) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -229,84 +344,95 @@ Hz ParseHz(std::string_view text, std::int64_t& hz) {
   return Hz::Number;
 }
 
-// Which side has a value of the given kind: "Sage", "HD-HR" or "both".
-std::string Sides(Hz sage, Hz hdhr, Hz kind) {
-  if (sage == kind && hdhr == kind) return "both";
-  return sage == kind ? "Sage" : "HD-HR";
+// Which scan has a value of the given kind: "Sage", "tuner" or "both".
+std::string Sides(Hz sage, Hz tuner, Hz kind) {
+  if (sage == kind && tuner == kind) return "both";
+  return sage == kind ? "Sage" : "tuner";
 }
 
-std::string Signed(std::int64_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
+// A difference in Hz as MHz, with as many decimals as it needs.
+std::string Megahertz(std::int64_t hz) {
+  const std::int64_t magnitude = hz < 0 ? -hz : hz;
+  std::string text = std::to_string(magnitude / 1'000'000);
+  std::string fraction = std::to_string(magnitude % 1'000'000);
+  fraction.insert(0, 6 - fraction.size(), '0');
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text + " MHz";
+}
 
 Table BuildScanDiffTable() {
   Table table = ReportTable("scandiff", ScanDiffColumns());
   const auto sage = GroupByField(SageScanList, SageScanCount, &SageScanData::PhyProg);
-  const auto hdhr = GroupByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
-  std::int64_t in_both = 0, only_sage = 0, only_hdhr = 0, repeated_sage = 0, repeated_hdhr = 0;
+  const auto tuner = GroupByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
+  std::int64_t in_both = 0, only_sage = 0, only_tuner = 0, repeated_sage = 0, repeated_tuner = 0;
   std::int64_t differs = 0, offset = 0, not_number = 0, no_frequency = 0;
+  const auto add = [&table](RowMark mark, std::initializer_list<std::optional<std::string_view>> cells) {
+    table.AddRow(cells);
+    table.SetMark(table.RowCount() - 1, mark);
+  };
 
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     if (sage.FirstOf(i) == i && sage.Size(i) > 1) {
       ++repeated_sage;
-      table.AddRow({"repeated in Sage", c.PhyProg, c.Channel, "", c.Frequency, "",
-                    std::to_string(sage.Size(i)) + " channels"});
+      add(RowMark::Conflict, {"repeated in Sage", c.PhyProg, c.Channel, "", c.Frequency, "",
+                              std::to_string(sage.Size(i)) + " channels: delete all but one"});
     }
-    const int other = hdhr.First(c.PhyProg);
+    const int other = tuner.First(c.PhyProg);
     if (other == 0) {
       ++only_sage;
-      table.AddRow({"only in Sage", c.PhyProg, c.Channel, "", c.Frequency, "", ""});
+      add(RowMark::Unmatched, {"only in Sage", c.PhyProg, c.Channel, std::nullopt, c.Frequency, std::nullopt,
+                               "rescan the tuner"});
       continue;
     }
     ++in_both;
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(other)];
-    std::int64_t sage_hz = 0, hdhr_hz = 0;
+    std::int64_t sage_hz = 0, tuner_hz = 0;
     const Hz sage_kind = ParseHz(c.Frequency, sage_hz);
-    const Hz hdhr_kind = ParseHz(p.Frequency, hdhr_hz);
+    const Hz tuner_kind = ParseHz(p.Frequency, tuner_hz);
     std::string finding, detail;
-    if (sage_kind == Hz::NotNumber || hdhr_kind == Hz::NotNumber) {
+    RowMark mark = RowMark::Conflict;
+    if (sage_kind == Hz::NotNumber || tuner_kind == Hz::NotNumber) {
       ++not_number;
       finding = "not a number";
-      detail = Sides(sage_kind, hdhr_kind, Hz::NotNumber);
-    } else if (sage_kind == Hz::Empty || hdhr_kind == Hz::Empty) {
+      detail = "rescan: " + Sides(sage_kind, tuner_kind, Hz::NotNumber) + " has no number";
+    } else if (sage_kind == Hz::Empty || tuner_kind == Hz::Empty) {
       ++no_frequency;
       finding = "no frequency";
-      detail = Sides(sage_kind, hdhr_kind, Hz::Empty);
-    } else if (hdhr_hz != sage_hz) {
-      const std::int64_t difference = hdhr_hz - sage_hz;
+      detail = "rescan: " + Sides(sage_kind, tuner_kind, Hz::Empty) + " has none";
+    } else if (tuner_hz != sage_hz) {
+      const std::int64_t difference = tuner_hz - sage_hz;
       const bool carrier = difference == kCarrierOffsetHz || difference == -kCarrierOffsetHz;
       ++(carrier ? offset : differs);
       finding = carrier ? "carrier offset" : "frequency differs";
-      detail = Signed(difference) + " Hz";
+      // Video carrier against centre frequency: one channel, two ways of
+      // naming its frequency.
+      detail = carrier ? "none: carrier vs centre" : "rescan: they differ by " + Megahertz(difference);
+      if (carrier) mark = RowMark::Clean;
     } else {
       continue;
     }
-    table.AddRow({finding, c.PhyProg, c.Channel, p.GuideName, c.Frequency, p.Frequency, detail});
+    add(mark, {finding, c.PhyProg, c.Channel, NameAsRead(p), c.Frequency, p.Frequency, detail});
   }
   for (int i = 1; i <= SiliconDustCount; ++i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
-    if (hdhr.FirstOf(i) == i && hdhr.Size(i) > 1) {
-      ++repeated_hdhr;
-      table.AddRow({"repeated in HD-HR", p.PhyProg, "", p.GuideName, "", p.Frequency,
-                    std::to_string(hdhr.Size(i)) + " programs"});
+    if (tuner.FirstOf(i) == i && tuner.Size(i) > 1) {
+      ++repeated_tuner;
+      add(RowMark::Conflict, {"repeated in tuner", p.PhyProg, "", NameAsRead(p), "", p.Frequency,
+                              std::to_string(tuner.Size(i)) + " programs: rescan the tuner"});
     }
     if (sage.First(p.PhyProg) == 0) {
-      ++only_hdhr;
-      table.AddRow({"only in HD-HR", p.PhyProg, "", p.GuideName, "", p.Frequency, ""});
+      ++only_tuner;
+      add(RowMark::Unmatched, {"only in tuner", p.PhyProg, std::nullopt, NameAsRead(p), std::nullopt, p.Frequency,
+                               "rescan in Sage"});
     }
   }
-  // Channels one scan lacks are unmatched; a carrier offset is how two
-  // tuners name one frequency; every other finding is a disagreement.
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    const std::string_view finding = table.Cell(r, 0);
-    table.SetMark(r, finding.rfind("only in ", 0) == 0 ? RowMark::Unmatched
-                     : finding == "carrier offset"      ? RowMark::Clean
-                                                        : RowMark::Conflict);
-  }
-  table.summary = {{"Sage channels", SageScanCount},    {"HD-HR programs", SiliconDustCount},
-                   {"in both", in_both},                {"only in Sage", only_sage},
-                   {"only in HD-HR", only_hdhr},        {"repeated in Sage", repeated_sage},
-                   {"repeated in HD-HR", repeated_hdhr}, {"frequency differs", differs},
-                   {"carrier offset", offset},          {"not a number", not_number},
+  table.summary = {{"Sage channels", SageScanCount},      {"tuner programs", SiliconDustCount},
+                   {"in both", in_both},                  {"only in Sage", only_sage},
+                   {"only in tuner", only_tuner},         {"repeated in Sage", repeated_sage},
+                   {"repeated in tuner", repeated_tuner}, {"frequency differs", differs},
+                   {"carrier offset", offset},            {"not a number", not_number},
                    {"no frequency", no_frequency}};
   return table;
 }
@@ -315,10 +441,9 @@ Table BuildScanDiffTable() {
 
 const std::vector<ReportColumn>& AuditColumns() {
   static const std::vector<ReportColumn> columns = {
-      {"Finding", "Finding", 18, true},          {"StnNum", "StnNum", 9, false},
-      {"StaName", "Sta Name", 8, true},          {"Lineup", "Lineup", 8, false},
-      {"Override", "Override", 9, false},        {"PhyOverride", "Phy-Override", 12, false},
-      {"Detail", "Detail", 0, true},
+      {"Finding", "Finding", true},       {"StnNum", "StnNum", false},  {"StaName", "Sta Name", true},
+      {"Lineup", "Lineup", false},        {"Override", "Ovr", false},   {"PhyOverride", "PhyOvr", false},
+      {"Detail", "Detail", true},
   };
   return columns;
 }
@@ -372,46 +497,67 @@ void ForEachNumber(std::string_view value, Use use) {
   }
 }
 
-Table BuildAuditTable(int provider_index, std::string_view provider_id, int data_source_count) {
+// The channel a number names, for comparing numbers written differently:
+// its major part ("2-1" and "2.1" are on channel 2), or the text itself
+// when it is no channel number.
+std::string MajorOf(std::string_view number) {
+  std::string key = VirtualNumberKey(number);
+  if (key.empty()) return std::string(number);
+  key.resize(std::min(key.size(), key.find('.')));
+  return key;
+}
+
+// The report's first line: the provider audited, with the name of the data
+// source that uses it when one does.
+std::string AuditTitle(const ViewContext& context) {
+  if (context.provider_index == -1) return "Lineup audit: no provider selected";
+  std::string title = "Lineup audit of provider " + context.provider_id;
+  const int d = DataSourceOfProvider(context.provider_id, context.data_source_count);
+  if (d >= 0 && d < DataSourceList.Count()) title += " (" + DataSourceList.Entry(d) + ")";
+  return title;
+}
+
+Table BuildAuditTable(const ViewContext& context) {
   Table table = ReportTable("audit", AuditColumns());
+  table.title = AuditTitle(context);
   NameList stations;
   std::vector<AuditStation> rows;
   int data_source = -1;
-  if (provider_index != -1) {
-    ReadEntries(TableEntry(Lineups, provider_index), kLineup, stations, rows);
-    ReadEntries(TableEntry(LineupOverrides, provider_index), kOverride, stations, rows);
-    ReadEntries(TableEntry(PhysicalOverrides, provider_index), kPhysical, stations, rows);
-    data_source = MarkUnavailable(provider_id, data_source_count, stations, rows);
+  if (context.provider_index != -1) {
+    ReadEntries(TableEntry(Lineups, context.provider_index), kLineup, stations, rows);
+    ReadEntries(TableEntry(LineupOverrides, context.provider_index), kOverride, stations, rows);
+    ReadEntries(TableEntry(PhysicalOverrides, context.provider_index), kPhysical, stations, rows);
+    data_source = MarkUnavailable(context.provider_id, context.data_source_count, stations, rows);
   }
-  // Read whatever the flag says, as the lineup view does; a list that was
-  // never loaded has no slots at all.
+  // Read whatever the flag says, as the lineup view does.
   const auto listing = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StnNum);
-  const auto add = [&](const char* finding, std::size_t r, const std::string& detail) {
+  const auto add = [&](const char* finding, RowMark mark, std::size_t r, const std::string& detail) {
     const std::string& number = stations.Entry(static_cast<int>(r));
     const int found = listing.Find(number);
     const AuditStation& row = rows[r];
-    table.AddRow({finding, number, found == 0 ? std::string_view() : Zap2ItList[static_cast<std::size_t>(found)].StaName,
+    table.AddRow({finding, number, found == 0 ? std::nullopt : std::optional<std::string_view>(Zap2ItList[static_cast<std::size_t>(found)].StaName),
                   row.values[kLineup], row.values[kOverride], row.values[kPhysical], detail});
+    table.SetMark(table.RowCount() - 1, mark);
   };
 
   std::int64_t not_listed = 0, unavailable = 0, useless = 0, several = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (listing.Find(stations.Entry(static_cast<int>(r))) != 0) continue;
     ++not_listed;
-    add("not in listing", r, "");
+    add("not in listing", RowMark::Unmatched, r, "look it up in the guide");
   }
   const std::string source_name =
       data_source >= 0 && data_source < DataSourceList.Count() ? DataSourceList.Entry(data_source) : "";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!rows[r].unavailable || !rows[r].Maps()) continue;
     ++unavailable;
-    add("unavailable mapped", r, "unavailable in " + source_name);
+    add("unavailable", RowMark::Conflict, r, "unmap: " + source_name + " lacks it");
   }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const AuditStation& row = rows[r];
     if (!row.named[kLineup] || !row.named[kOverride] || row.values[kLineup] != row.values[kOverride]) continue;
     ++useless;
-    add("useless override", r, "");
+    add("useless override", RowMark::Conflict, r, "remove it: same as lineup");
   }
   // Every use of a channel number (the override's "&" parts, or else the
   // lineup's), in station order; the uses of one number by distinct
@@ -432,6 +578,7 @@ Table BuildAuditTable(int provider_index, std::string_view provider_id, int data
   FirstIndex<decltype(number_of)> numbers(number_of, uses.size());
   std::vector<int> last_use(uses.size(), 0), holders(uses.size(), 0);
   std::vector<bool> first_use(uses.size(), false);
+  std::vector<bool> shares(rows.size(), false);  // a station whose number another station has too
   for (int u = 1; static_cast<std::size_t>(u) < uses.size(); ++u) {
     const int first = numbers.Insert(u);
     auto& last = last_use[static_cast<std::size_t>(first)];
@@ -449,24 +596,37 @@ Table BuildAuditTable(int provider_index, std::string_view provider_id, int data
   for (std::size_t u = 1; u < uses.size(); ++u) {
     if (!first_use[u] || holders[u] < 2) continue;
     ++shared;
-    const std::string detail = std::string(uses[u].number) + " (" + std::to_string(holders[u]) + " stations)";
+    const std::string detail = "keep " + std::string(uses[u].number) + " on one of " + std::to_string(holders[u]);
     for (int v = static_cast<int>(u); v != 0; v = uses[static_cast<std::size_t>(v)].next) {
-      add("shared number", uses[static_cast<std::size_t>(v)].station, detail);
+      shares[uses[static_cast<std::size_t>(v)].station] = true;
+      add("shared number", RowMark::Conflict, uses[static_cast<std::size_t>(v)].station, detail);
     }
   }
+  // A station with several numbers is how cable lineups list a channel on
+  // two tiers; it needs the user only when one of its numbers is another
+  // station's too, or when its override moves it off all of them.
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (const int which : {kLineup, kOverride}) {
-      if (!rows[r].named[which] || rows[r].values[which].find('&') == std::string_view::npos) continue;
-      ++several;
-      add("several numbers", r, which == kLineup ? "lineup" : "override");
+    const AuditStation& row = rows[r];
+    if (!row.named[kLineup] || row.values[kLineup].find('&') == std::string_view::npos) continue;
+    bool override_on_its_numbers = !row.named[kOverride] || row.values[kOverride].empty();
+    if (!override_on_its_numbers) {
+      std::vector<std::string> majors;
+      ForEachNumber(row.values[kLineup], [&](std::string_view number) { majors.push_back(MajorOf(number)); });
+      ForEachNumber(row.values[kOverride], [&](std::string_view number) {
+        for (const std::string& major : majors) override_on_its_numbers = override_on_its_numbers || major == MajorOf(number);
+      });
     }
-  }
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    table.SetMark(r, table.Cell(r, 0) == "not in listing" ? RowMark::Unmatched : RowMark::Conflict);
+    if (shares[r]) {
+      ++several;
+      add("several numbers", RowMark::Conflict, r, "drop the shared one");
+    } else if (!override_on_its_numbers) {
+      ++several;
+      add("several numbers", RowMark::Conflict, r, "override is none of them");
+    }
   }
   table.summary = {{"stations", Count(rows.size())}, {"not in listing", not_listed},
-                   {"unavailable mapped", unavailable}, {"useless override", useless},
-                   {"shared numbers", shared},          {"several numbers", several}};
+                   {"unavailable", unavailable},     {"useless override", useless},
+                   {"shared numbers", shared},       {"several numbers", several}};
   return table;
 }
 
@@ -490,9 +650,7 @@ BuiltView BuildScanDiffReport(const ViewContext&) {
 
 void PrintScanDiffReport(const Table& table, TextPane& pane) { PrintReportTable(ScanDiffColumns(), table, pane); }
 
-BuiltView BuildAuditReport(const ViewContext& context) {
-  return {"", BuildAuditTable(context.provider_index, context.provider_id, context.data_source_count), {}};
-}
+BuiltView BuildAuditReport(const ViewContext& context) { return {"", BuildAuditTable(context), {}}; }
 
 void PrintAuditReport(const Table& table, TextPane& pane) { PrintReportTable(AuditColumns(), table, pane); }
 

@@ -149,7 +149,7 @@ void AppendTsv(const Table& table, std::string& out) {
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
       if (c > 0) out += '\t';
-      AppendTsvField(Windows1252ToUtf8(table.Shown(r, c)), out);
+      AppendTsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
     }
     out += '\n';
   }
@@ -160,7 +160,7 @@ void AppendCsv(const Table& table, std::string& out) {
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
       if (c > 0) out += ',';
-      AppendCsvField(Windows1252ToUtf8(table.Shown(r, c)), out);
+      AppendCsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
     }
     out += "\r\n";
   }
@@ -174,6 +174,10 @@ void AppendJson(const Table& table, std::string& out) {
   for (const std::string& column : table.columns) keys.push_back(Json(column).dump() + ':');
   out += "{\"view\":";
   out += Json(table.view).dump();
+  if (!table.title.empty()) {
+    out += ",\"title\":";
+    out += Json(Windows1252ToUtf8(table.title)).dump();
+  }
   out += ",\"columns\":";
   out += Json(table.columns).dump();
   out += ",\"rows\":[";
@@ -182,7 +186,7 @@ void AppendJson(const Table& table, std::string& out) {
     for (std::size_t c = 0; c < keys.size(); ++c) {
       if (c > 0) out += ',';
       out += keys[c];
-      out += Json(Windows1252ToUtf8(table.Shown(r, c))).dump();
+      out += table.Missing(r, c) ? "null" : Json(Windows1252ToUtf8(table.Cell(r, c))).dump();
     }
     out += '}';
   }

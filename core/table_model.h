@@ -13,8 +13,11 @@
 //   each double quote inside written twice. Other bytes (NUL included) stand
 //   as they are.
 // - json: one object per table on one line, ended by LF:
-//   {"view":NAME,"columns":[...],"rows":[{COLUMN:VALUE,...},...]} and, for
-//   the reports, "summary":{NAME:COUNT,...}. Keys keep the column order.
+//   {"view":NAME,"columns":[...],"rows":[{COLUMN:VALUE,...},...]}, for the
+//   reports also "summary":{NAME:COUNT,...}, and "title":TEXT after the
+//   view's name when the table has one. Keys keep the column order.
+// A cell where a join found nothing is data, not the placeholder the text
+// prints: an empty field in TSV and CSV, null in JSON.
 
 #include <cstdint>
 #include <initializer_list>
@@ -43,6 +46,7 @@ class Table {
   std::string view;                 // the view's name as the command line spells it
   std::vector<std::string> columns;  // column names of the machine formats
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
+  std::string title;  // a line that names what a report is of, above its header
   // The view had no list to join its rows to (the SiliconDust listing
   // without a Zap2It listing): its text shows a fixed tail for those cells.
   bool join_skipped = false;

@@ -113,7 +113,9 @@ BuiltView BuildRemapTable(const ViewContext&) {
     if (CopyView(p.GuideName, static_cast<std::int64_t>(p.GuideName.size()) - 1, 2) == "DT") continue;
     candidate = p.GuideName;
     candidate += "DT";
-    if (stations.Find(candidate) != 0) p.GuideName = candidate;
+    if (stations.Find(candidate) == 0) continue;
+    p.RenamedFrom = std::move(p.GuideName);
+    p.GuideName = candidate;
   }
   BuiltView built;
   Table& table = built.table;

@@ -173,19 +173,62 @@ TEST(CliFormatTest, CsvOfTheListingDecodesTheCodePage) {
   dir.Write("Zap2It.txt",
             "<a href=\"/l?stnNum=10&channel=4\">x</a>\r\n<td class=\"zc-st-c\">WABC</td>\r\n"
             "<a href=\"/l?stnNum=11&channel=5.1\">x</a>\r\n<td class=\"zc-st-c\">Caf\xE9, \"Le\"</td>\r\n");
-  const CliRun run = Cli({"--dir", dir.Path(""), "--format", "csv", "zap2it", "zap2it"});
+  const CliRun run = Cli({"--dir", dir.Path(""), "--format", "csv", "zap2it"});
   EXPECT_EQ(run.status, 0);
   const std::string table = "StaName,Channel,StnNum\r\nWABC,4,10\r\n\"Caf\xC3\xA9, \"\"Le\"\"\",5.1,11\r\n";
-  EXPECT_EQ(run.out, table + table);
+  EXPECT_EQ(run.out, table);
   EXPECT_EQ(run.err, "");
 }
 
 TEST(CliFormatTest, StateCarriesOverAsInText) {
   // The remap view renames CBLT to CBLTDT; the listing after it shows that.
-  const CliRun run = Cli({"--dir", kExamples, "--format=tsv", "remap", "silicondust"});
+  const CliRun run = Cli({"--dir", kExamples, "--format=json", "remap", "silicondust"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("\tCBLTDT\t"), std::string::npos);
+  const std::size_t first_end = run.out.find('\n');
+  ASSERT_NE(first_end, std::string::npos);
+  EXPECT_NE(run.out.find("\"GuideName\":\"CBLTDT\"", first_end), std::string::npos);
   EXPECT_EQ(Cli({"--dir", kExamples, "--format=tsv", "silicondust"}).out.find("\tCBLTDT\t"), std::string::npos);
+}
+
+// TSV and CSV hold one table: several views are a usage error that says
+// so. JSON writes one document per view, one per line.
+TEST(CliFormatTest, OneTableForTsvAndCsvJsonLinesForSeveral) {
+  for (const char* format : {"tsv", "csv"}) {
+    SCOPED_TRACE(format);
+    const CliRun run = Cli({"--dir", kExamples, "--format", format, "zap2it", "remap"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("chanxref-cli: tsv and csv print one view; use json for several (one document per line)\n", 0),
+              0u);
+  }
+  const CliRun json = Cli({"--dir", kExamples, "--format", "json", "zap2it", "remap", "matches"});
+  EXPECT_EQ(json.status, 0);
+  std::istringstream lines(json.out);
+  std::vector<std::string> views;
+  for (std::string line; std::getline(lines, line);) views.push_back(nlohmann::json::parse(line)["view"]);
+  EXPECT_EQ(views, (std::vector<std::string>{"zap2it", "remap", "matches"}));
+  EXPECT_NE(Cli({"--help"}).out.find("JSON Lines"), std::string::npos);
+}
+
+// A cell where a join found nothing is no value: empty in TSV and CSV, null
+// in JSON; the text keeps its placeholder.
+TEST(CliFormatTest, MissingCellsAreEmptyOrNull) {
+  test::TempDir dir;
+  dir.Write("Zap2It.txt", "<a href=\"/l?stnNum=10&channel=4\">x</a>\r\n<td class=\"zc-st-c\">WABC</td>\r\n");
+  dir.Write("SiliconDust.txt", "<Program>\r\n<PhysicalChannel>8</PhysicalChannel>\r\n<ProgramNumber>3</ProgramNumber>\r\n"
+                               "<GuideName>KXYZ</GuideName>\r\n</Program>\r\n");
+  const auto run = [&](const char* format) { return Cli({"--dir", dir.Path(""), "--format", format, "silicondust"}).out; };
+  EXPECT_EQ(run("tsv"), "Modulation\tPhyProg\tFrequency\tGuideNumber\tGuideName\tResolution\tAspect\tChannel\tStnNum\n"
+                        "   -\t8-3\t   -\t   -\tKXYZ\t   -\t   -\t\t\n");
+  EXPECT_EQ(run("csv"), "Modulation,PhyProg,Frequency,GuideNumber,GuideName,Resolution,Aspect,Channel,StnNum\r\n"
+                        "   -,8-3,   -,   -,KXYZ,   -,   -,,\r\n");
+  const auto json = nlohmann::json::parse(run("json"));
+  EXPECT_TRUE(json["rows"][0]["Channel"].is_null());
+  EXPECT_TRUE(json["rows"][0]["StnNum"].is_null());
+  // A field the scan did not give is the record's own placeholder, not a join.
+  EXPECT_EQ(json["rows"][0]["Frequency"], "   -");
+  const std::string text = Cli({"--dir", dir.Path(""), "silicondust"}).out;
+  EXPECT_TRUE(text.ends_with("     KXYZ" "          -" "      -" "       -" "      -\n")) << text;
 }
 
 TEST(CliFormatTest, NamesAreCheckedBeforeAnythingLoads) {

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
 #include "core/channel_keys.h"
 #include "core/errors.h"
 #include "core/lineup.h"
-#include "core/reports.h"
 #include "core/loading.h"
+#include "core/report_layout.h"
+#include "core/reports.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
@@ -135,9 +140,9 @@ TEST(VirtualNumberTest, SeparatorsAndBareNumbers) {
 
 // ---- Match report ------------------------------------------------------------
 
-// Columns, separated by one blank: Channel %-10s, Phy-Prog %-8s, Name %-9s,
-// Number %6s, Sta Name %-8s, Channel %7s, StnNum %6s, Rule %-8s, Others %6s,
-// then " ambiguous" on ambiguous rows; trailing blanks are cut.
+// Report columns are as wide as their widest cell or title, separated by one
+// blank; names are left-aligned and numbers right-aligned; the detail is
+// unpadded and trailing blanks are cut.
 TEST_F(ReportsTest, MatchReportRulesInOrder) {
   SetZap2It({Station("201", "7", "KABC"), Station("201", "7", "KABC"), Station("301", "4", "WXYZDT"),
              Station("401", "6", "KTLADT"), Station("101", "2", "KCBS"), Station("102", "2.1", "KCBSDT"),
@@ -153,24 +158,74 @@ TEST_F(ReportsTest, MatchReportRulesInOrder) {
                Channel("1-702-0", "1-7"), Channel("40-9-1", "40-1"), Channel("1-99-9", "1-9"),
                Channel("1-61-1", "1-10")});
   EXPECT_EQ(PaneText(ShowMatches),
-            "Channel    Phy-Prog Name      Number Sta Name Channel StnNum Rule     Others\n"
-            "---------- -------- --------- ------ -------- ------- ------ -------- ------\n"
-            // Two records of one station are one candidate.
-            "1-7-1      1-1      KABC           7 KABC           7    201 name          0\n"
-            "1-4-1      1-2      WXYZ         4.1 WXYZDT         4    301 name+DT       0\n"
-            // Not widescreen: the "DT" name is found by its call sign instead.
-            "1-6-1      1-3      KTLA         6.1 KTLADT         6    401 callsign      0\n"
-            // KCBS and KCBSDT share the call sign; the one on 2.1 is the best.
-            "1-2-1      1-4      KCBS-HD      2.1 KCBSDT       2.1    102 callsign      1 ambiguous\n"
-            "1-3-2      1-5      WJLP-DT 2    3.2 WJLPDT2      3.2    502 callsign      0\n"
-            "1-25-1     1-6      IONPLUS     25 1 ION         25.1    601 number        0\n"
-            "1-702-0    1-7      ESPNX        702 ESPN2        702    701 number        0\n"
+            "Channel Prog Name       No. Station   Ch StnNum Rule         Detail\n"
+            "------- ---- --------- ---- ------- ---- ------ ------------ ------\n"
+            // Two records of one station are one candidate; the name agrees
+            // with the number.
+            "1-7-1   1-1  KABC         7 KABC       7    201 name+num\n"
+            // No station is on 4.1: the rules decide in their order.
+            "1-4-1   1-2  WXYZ       4.1 WXYZDT     4    301 name+DT\n"
+            // Not widescreen: the "DT" name is found by its call sign, which
+            // the remap view does not do.
+            "1-6-1   1-3  KTLA       6.1 KTLADT     6    401 callsign     remap view: none\n"
+            // KCBS and KCBSDT share the call sign; the one on 2.1 wins.
+            "1-2-1   1-4  KCBS-HD    2.1 KCBSDT   2.1    102 callsign+num remap view: none\n"
+            "1-3-2   1-5  WJLP-DT 2  3.2 WJLPDT2  3.2    502 callsign+num remap view: none\n"
+            "1-25-1  1-6  IONPLUS   25 1 ION     25.1    601 number       remap view: none\n"
+            "1-702-0 1-7  ESPNX      702 ESPN2    702    701 number       remap view: none\n"
             // No program: the Sage channel's major and minor give the number.
-            "40-9-1     40-1        -           - CFTO         9.1    801 number        0\n"
-            "1-99-9     1-9      NOBODY      99.9    -           -      - none          0\n"
-            "1-61-1     1-10     HBOHDP      61 x    -           -      - none          0\n"
+            "40-9-1  40-1    -         - CFTO     9.1    801 number       remap view: none\n"
+            "1-99-9  1-9  NOBODY    99.9    -       -      - none         map by hand\n"
+            "1-61-1  1-10 HBOHDP    61 x    -       -      - none         map by hand\n"
             "\n"
-            "channels: 10, name: 1, name+DT: 1, callsign: 3, number: 3, unmatched: 2, ambiguous: 1\n");
+            "channels: 10, name: 0, name+DT: 1, callsign: 1, number: 3, +num: 3,\n"
+            "unmatched: 2, ambiguous: 0, not as remap view: 6\n");
+}
+
+// Numbers decide between the stations the names relate to a program; a
+// number alone decides only when no name relates any station.
+struct RankingCase {
+  const char* name;
+  std::vector<Zap2ItData> stations;
+  SiliconDustData program;
+  std::string expected;  // StnNum, Rule, Others, Detail of the row
+};
+
+TEST_F(ReportsTest, MatchReportRanking) {
+  const std::vector<RankingCase> cases = {
+      {"NameOnly", {Station("1", "5", "WABC")}, Program("1-1", "7.1", "WABC", "4:3"), "1|name|0|"},
+      {"NameAndNumber", {Station("1", "5", "WABC"), Station("2", "7.1", "WABCDT")},
+       Program("1-1", "7.1", "WABC", "4:3"), "2|callsign+num|0|remap view: 1"},
+      {"WidescreenDTNameAndNumber", {Station("1", "7", "WABC"), Station("2", "7.1", "WABCDT")},
+       Program("1-1", "7-1", "WABC", "16:9"), "2|name+DT+num|0|"},
+      {"SubchannelOfTheFamily", {Station("1", "17", "WNED"), Station("2", "17.1", "WNEDDT"),
+                                 Station("3", "17.2", "WNEDDT2")},
+       Program("1-1", "17.2", "WNED-SD", "16:9"), "3|callsign+num|0|remap view: none"},
+      {"NumberOnly", {Station("1", "7.1", "KXYZ")}, Program("1-1", "7.1", "Bounce", "16:9"),
+       "1|number|0|remap view: none"},
+      {"NameBeatsAnUnrelatedStationOnTheNumber", {Station("1", "5", "WABC"), Station("2", "7.1", "KXYZ")},
+       Program("1-1", "7.1", "WABC", "4:3"), "1|name|0|"},
+      {"TwoCandidatesAgreeOnTheNumber", {Station("1", "7.1", "WABC-HD"), Station("2", "7.1", "WABCDT")},
+       Program("1-1", "7.1", "WABC", "4:3"), "1|callsign+num|1|or 2 7.1"},
+      {"ManyCandidates", {Station("1", "2", "KSEA"), Station("2", "3", "KSEA"), Station("3", "4", "KSEA"),
+                          Station("4", "5", "KSEA")},
+       Program("1-1", "9.1", "KSEA", "4:3"), "1|name|3|or 2 3, 3 4 +1"},
+      {"Nothing", {Station("1", "5", "WABC")}, Program("1-1", "9.9", "KXYZ", "4:3"), "|none|0|map by hand"},
+  };
+  for (const RankingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetState();
+    SetZap2It(c.stations);
+    SetSiliconDust({c.program});
+    SetSageScan({Channel("1-9-9", "1-1")});
+    LinesPane pane;
+    const auto table = ShowView(ViewId::Matches, pane, {});
+    ASSERT_TRUE(table.has_value());
+    ASSERT_EQ(table->RowCount(), 1u);
+    EXPECT_EQ(std::string(table->Cell(0, 6)) + "|" + std::string(table->Cell(0, 7)) + "|" +
+                  std::string(table->Cell(0, 8)) + "|" + std::string(table->Cell(0, 10)),
+              c.expected);
+  }
 }
 
 TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
@@ -182,13 +237,14 @@ TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
   ASSERT_TRUE(table.has_value());
   ASSERT_EQ(table->RowCount(), 1u);
   EXPECT_EQ(table->Row(0), (std::vector<std::string>{"40-9-1", "40-1", "   -", "   -", "CFTO", "9.1", "801",
-                                                      "number", "0", ""}));
+                                                      "number", "0", "   -", "remap view: none"}));
+  for (const std::size_t missing : {2u, 3u, 9u}) EXPECT_TRUE(table->Missing(0, missing));
 }
 
 // A row reads as clean when a rule found one station, unmatched when none
 // did, and as needing a choice when the rule found several.
 TEST_F(ReportsTest, MatchReportMarksItsRows) {
-  SetZap2It({Station("101", "2", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC")});
+  SetZap2It({Station("101", "2.1", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC")});
   SetSiliconDust({Program("1-1", "7", "KABC", "4:3"), Program("1-2", "2.1", "KCBS-HD", "4:3"),
                   Program("1-3", "9.9", "NOBODY", "4:3")});
   SetSageScan({Channel("1-7-1", "1-1"), Channel("1-2-1", "1-2"), Channel("1-9-9", "1-3")});
@@ -203,9 +259,8 @@ TEST_F(ReportsTest, MatchReportMarksItsRows) {
 
 // ---- Scan comparison -----------------------------------------------------------
 
-// Columns, separated by one blank: Finding %-17s, Phy-Prog %-8s, Channel
-// %-10s, Name %-9s, Sage Frq %10s, HD-HR Frq %10s, then Detail unpadded;
-// trailing blanks are cut.
+// Frequencies are compared as whole numbers of Hz; every finding says what
+// to do.
 TEST_F(ReportsTest, ScanDiffFindings) {
   SetSageScan({Channel("2-2-1", "2-1", "57000000"), Channel("3-3-1", "3-1", "63000000"),
                Channel("4-4-1", "4-1", "67000000"), Channel("5-5-1", "5-1", "79000000"),
@@ -219,25 +274,26 @@ TEST_F(ReportsTest, ScanDiffFindings) {
                   Program("11-1", "11.1", "X", "", "1"), Program("11-1", "11.2", "Y", "", "2"),
                   Program("5-1", "5.9", "Z", "", "99")});
   EXPECT_EQ(PaneText(ShowScanDiff),
-            "Finding           Phy-Prog Channel    Name        Sage Frq  HD-HR Frq Detail\n"
-            "----------------- -------- ---------- --------- ---------- ---------- ------\n"
-            "carrier offset    3-1      3-3-1      B           63000000   61250000 -1750000 Hz\n"
-            "carrier offset    4-1      4-4-1      C           67000000   68750000 +1750000 Hz\n"
-            "frequency differs 5-1      5-5-1      D           79000000   85000000 +6000000 Hz\n"
-            "no frequency      6-1      6-6-1      E                      85000000 Sage\n"
-            "not a number      7-1      7-7-1      F                abc            Sage\n"
-            "repeated in Sage  9-1      9-9-1                         1            2 channels\n"
-            "only in Sage      9-1      9-9-1                         1\n"
-            "only in Sage      9-1      9-9-2                         1\n"
-            "not a number      10-1     10-10-1    H         1234567890123456789          1 Sage\n"
-            "repeated in HD-HR 5-1                 D                      85000000 2 programs\n"
-            "repeated in HD-HR 11-1                X                             1 2 programs\n"
-            "only in HD-HR     11-1                X                             1\n"
-            "only in HD-HR     11-1                Y                             2\n"
+            "Finding           Prog Channel Name            Sage Frq Tuner Frq Detail\n"
+            "----------------- ---- ------- ---- ------------------- --------- ------\n"
+            "carrier offset    3-1  3-3-1   B               63000000  61250000 none: carrier vs centre\n"
+            "carrier offset    4-1  4-4-1   C               67000000  68750000 none: carrier vs centre\n"
+            "frequency differs 5-1  5-5-1   D               79000000  85000000 rescan: they differ by 6 MHz\n"
+            "no frequency      6-1  6-6-1   E                         85000000 rescan: Sage has none\n"
+            "not a number      7-1  7-7-1   F                    abc           rescan: Sage has no number\n"
+            "repeated in Sage  9-1  9-9-1                          1           2 channels: delete all but one\n"
+            // The side that lacks the channel shows the placeholder.
+            "only in Sage      9-1  9-9-1      -                   1         - rescan the tuner\n"
+            "only in Sage      9-1  9-9-2      -                   1         - rescan the tuner\n"
+            "not a number      10-1 10-10-1 H    1234567890123456789         1 rescan: Sage has no number\n"
+            "repeated in tuner 5-1          D                         85000000 2 programs: rescan the tuner\n"
+            "repeated in tuner 11-1         X                                1 2 programs: rescan the tuner\n"
+            "only in tuner     11-1    -    X                      -         1 rescan in Sage\n"
+            "only in tuner     11-1    -    Y                      -         2 rescan in Sage\n"
             "\n"
-            "Sage channels: 10, HD-HR programs: 11, in both: 8, only in Sage: 2, only in HD-HR: 2, "
-            "repeated in Sage: 1, repeated in HD-HR: 2, frequency differs: 1, carrier offset: 2, "
-            "not a number: 2, no frequency: 1\n");
+            "Sage channels: 10, tuner programs: 11, in both: 8, only in Sage: 2,\n"
+            "only in tuner: 2, repeated in Sage: 1, repeated in tuner: 2,\n"
+            "frequency differs: 1, carrier offset: 2, not a number: 2, no frequency: 1\n");
 }
 
 // ---- Lineup audit ----------------------------------------------------------------
@@ -259,32 +315,51 @@ void SetAuditProperties() {
              Station("16", "16", "KGGG"), Station("17", "17", "KHHH"), Station("18", "20", "KIII")});
 }
 
-// Columns, separated by one blank: Finding %-18s, StnNum %9s, Sta Name %-8s,
-// Lineup %8s, Override %9s, Phy-Override %12s, then Detail unpadded;
-// trailing blanks are cut.
+// The first line names the provider and the data source that uses it; a
+// station numbered twice is a finding only where that number is another
+// station's too.
 TEST_F(ReportsTest, AuditFindings) {
   SetAuditProperties();
   LinesPane pane;
   ShowAudit(pane, 0);
   EXPECT_EQ(pane.Text(),
-            "Finding               StnNum Sta Name   Lineup  Override Phy-Override Detail\n"
-            "------------------ --------- -------- -------- --------- ------------ ------\n"
+            "Lineup audit of provider A1 (DS1)\n"
+            "Finding          StnNum Sta Name Lineup Ovr PhyOvr Detail\n"
+            "---------------- ------ -------- ------ --- ------ ------\n"
             // The row keeps the case of its first entry; the listing's join is exact.
-            "not in listing           a15                 9        10\n"
-            "not in listing            19                                      3-1\n"
+            "not in listing      a15    -          9  10        look it up in the guide\n"
+            "not in listing       19    -                   3-1 look it up in the guide\n"
             // 16 is unavailable but maps to nothing; 20 and 99 name no row; DSX
             // is another provider's (case differs) and DS2 is not the first.
-            "unavailable mapped        11 KBBB         6&60                        unavailable in DS1\n"
-            "unavailable mapped        19                                      3-1 unavailable in DS1\n"
-            "useless override          10 KAAA            5         5\n"
+            "unavailable          11 KBBB       6&60            unmap: DS1 lacks it\n"
+            "unavailable          19    -                   3-1 unmap: DS1 lacks it\n"
+            "useless override     10 KAAA          5   5        remove it: same as lineup\n"
             // 12 and 13 share 7 only before 12's override moves it.
-            "shared number             11 KBBB         6&60                        6 (2 stations)\n"
-            "shared number             14 KEEE            6                        6 (2 stations)\n"
-            "several numbers           11 KBBB         6&60                        lineup\n"
-            "several numbers           18 KIII                  20&21              override\n"
+            "shared number        11 KBBB       6&60            keep 6 on one of 2\n"
+            "shared number        14 KEEE          6            keep 6 on one of 2\n"
+            "several numbers      11 KBBB       6&60            drop the shared one\n"
             "\n"
-            "stations: 10, not in listing: 2, unavailable mapped: 2, useless override: 1, shared numbers: 1, "
-            "several numbers: 2\n");
+            "stations: 10, not in listing: 2, unavailable: 2, useless override: 1,\n"
+            "shared numbers: 1, several numbers: 1\n");
+}
+
+// Two numbers of one station are how cable lineups list a channel twice: a
+// finding only when an override moves the station off both.
+TEST_F(ReportsTest, AuditSeveralNumbersOnlyWhenTheyConflict) {
+  ProviderList.Append("P");
+  Lineups = {"1,2&702;2,4&704;3,5&705;"};
+  LineupOverrides = {"1,2-1;2,9;"};
+  SetZap2It({Station("1", "2", "A"), Station("2", "4", "B"), Station("3", "5", "C")});
+  LinesPane pane;
+  ShowAudit(pane, 0);
+  EXPECT_EQ(pane.Text(),
+            "Lineup audit of provider P\n"
+            "Finding         StnNum Sta Name Lineup Ovr PhyOvr Detail\n"
+            "--------------- ------ -------- ------ --- ------ ------\n"
+            "several numbers      2 B         4&704   9        override is none of them\n"
+            "\n"
+            "stations: 3, not in listing: 0, unavailable: 0, useless override: 0,\n"
+            "shared numbers: 0, several numbers: 1\n");
 }
 
 TEST_F(ReportsTest, AuditWithoutProviderHasNoRows) {
@@ -292,11 +367,12 @@ TEST_F(ReportsTest, AuditWithoutProviderHasNoRows) {
   LinesPane pane;
   ShowAudit(pane, -1);
   EXPECT_EQ(pane.Text(),
-            "Finding               StnNum Sta Name   Lineup  Override Phy-Override Detail\n"
-            "------------------ --------- -------- -------- --------- ------------ ------\n"
+            "Lineup audit: no provider selected\n"
+            "Finding StnNum Sta Name Lineup Ovr PhyOvr Detail\n"
+            "------- ------ -------- ------ --- ------ ------\n"
             "\n"
-            "stations: 0, not in listing: 0, unavailable mapped: 0, useless override: 0, shared numbers: 0, "
-            "several numbers: 0\n");
+            "stations: 0, not in listing: 0, unavailable: 0, useless override: 0,\n"
+            "shared numbers: 0, several numbers: 0\n");
   EXPECT_TRUE(pane.notices.empty());
 }
 
@@ -469,6 +545,95 @@ TEST_F(ReportsTest, TablesOfRefusingOrFailingViews) {
   SortColumn = 1;
   EXPECT_THROW(ShowView(ViewId::Lineup, pane, ProviderContext(0)), ConvertError);
   EXPECT_EQ(pane.lines.size(), 2u);
+}
+
+// ---- The reports on the sample files ---------------------------------------------
+
+std::string CliOut(const std::vector<std::string>& args) {
+  ResetState();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCli(args, out, err), 0) << err.str();
+  return out.str();
+}
+
+// The three reports read the files as loaded: in any order, before or after
+// the remap view's renaming pass, each prints what it prints alone.
+TEST_F(ReportsTest, ReportsPrintTheSameWhateverRanBefore) {
+  const std::string dir = CHANXREF_EXAMPLES_DIR;
+  std::vector<std::string> views = {"audit", "matches", "remap", "scandiff"};
+  std::map<std::string, std::string> alone;
+  for (const std::string& view : views) alone[view] = CliOut({"--dir", dir, view});
+  int orders = 0;
+  do {
+    std::vector<std::string> args = {"--dir", dir};
+    std::string expected;
+    for (const std::string& view : views) {
+      args.push_back(view);
+      expected += alone[view];
+    }
+    EXPECT_EQ(CliOut(args), expected) << testing::PrintToString(views);
+    ++orders;
+  } while (std::next_permutation(views.begin(), views.end()));
+  EXPECT_EQ(orders, 24);
+}
+
+// Numbers decide between the stations a name relates to a program.
+TEST_F(ReportsTest, MatchReportOnTheSampleFiles) {
+  LoadExamples();
+  LinesPane pane;
+  const auto table = ShowView(ViewId::Matches, pane, {});
+  ASSERT_TRUE(table.has_value());
+  std::map<std::string, std::string> chosen;
+  for (std::size_t r = 0; r < table->RowCount(); ++r) {
+    chosen[std::string(table->Cell(r, 0))] = std::string(table->Cell(r, 4)) + " " + std::string(table->Cell(r, 6));
+  }
+  EXPECT_EQ(chosen["39-4-1"], "WIVBDT 10375");
+  EXPECT_EQ(chosen["34-49-1"], "WNYODT 10395");
+  EXPECT_EQ(chosen["43-17-2"], "WNEDDT2 10387");
+}
+
+// Stations a cable lineup numbers twice (2&702) are no finding by
+// themselves, and the audit says which provider it is of.
+TEST_F(ReportsTest, AuditOnTheSampleFiles) {
+  LoadExamples();
+  LinesPane pane;
+  ShowView(ViewId::Audit, pane, ProviderContext(0));
+  ASSERT_FALSE(pane.lines.empty());
+  EXPECT_EQ(pane.lines[0], "Lineup audit of provider 100472 (TWC-Digital)");
+  for (const std::string& line : pane.lines) {
+    if (line.rfind("several numbers", 0) != 0) continue;
+    for (const char* pair : {"2&702", "4&704", "6&706", "7&707", "11&711", "17&717"}) {
+      EXPECT_EQ(line.find(pair), std::string::npos) << line;
+    }
+  }
+}
+
+// The window's pane shows 80 columns of its font: on the sample files no
+// report line is longer.
+TEST_F(ReportsTest, ReportLinesFitThePaneOnTheSampleFiles) {
+  LoadExamples();
+  for (const ViewId view : {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit}) {
+    SCOPED_TRACE(std::string(View(view).name));
+    LinesPane pane;
+    ASSERT_TRUE(ShowView(view, pane, ProviderContext(0)).has_value());
+    for (const std::string& line : pane.lines) EXPECT_LE(line.size(), kPaneColumns) << line;
+  }
+}
+
+// A long value widens its own column only: every row keeps the columns
+// after it where the header has them.
+TEST_F(ReportsTest, ColumnsAreAsWideAsTheirWidestValue) {
+  SetZap2It({Station("101", "2", "KCBS"), Station("102", "3", "AVERYLONGSTATIONNAME")});
+  SetSiliconDust({Program("1-1", "2", "KCBS", "4:3"), Program("1-2", "3", "AVERYLONGSTATIONNAME", "4:3")});
+  SetSageScan({Channel("1-2-1", "1-1"), Channel("1-3-1", "1-2")});
+  LinesPane pane;
+  ShowView(ViewId::Matches, pane, {});
+  ASSERT_GE(pane.lines.size(), 4u);
+  const std::size_t rule = pane.lines[0].find("Rule");
+  ASSERT_NE(rule, std::string::npos);
+  EXPECT_EQ(pane.lines[2].substr(rule, 8), "name+num");
+  EXPECT_EQ(pane.lines[3].substr(rule, 8), "name+num");
+  EXPECT_EQ(pane.lines[1].find(std::string(20, '-')), pane.lines[0].find("Name"));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class ReportsWindowTest : public WindowTest {
   }
 
   static void ShowReport(TForm1& window, int entry) {
-    window.ReportComboBox->SelectFromCode(entry);
+    window.ReportComboBox->setCurrentIndex(entry);
     window.ShowReport->click();
   }
 };
@@ -140,19 +140,17 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
   EXPECT_EQ(watcher.boxes[1].text, "You must first identify the SiliconDust text file and the Sage scan file.");
 }
 
-// A typed text that names no report selects none, and Show Report then does
-// nothing; typing an entry's exact text selects it, and nothing typed is
-// added.
-TEST_F(ReportsWindowTest, ATypedTextThatIsNoReportShowsNothing) {
+// The report list takes no typing: the keys move between its entries, and
+// Show Report shows the one selected.
+TEST_F(ReportsWindowTest, TheReportListIsAPlainList) {
   TForm1& window = OpenOnSamples();
-  Type(window.ReportComboBox, "lineup audit");
-  QTest::keyClick(window.ReportComboBox->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(window.ReportComboBox->currentIndex(), -1);
+  EXPECT_FALSE(window.ReportComboBox->isEditable());
   EXPECT_EQ(window.ReportComboBox->count(), 3);
-  window.ShowReport->click();
-  EXPECT_EQ(window.Memo1->Text(), "Memo1");
-
-  Type(window.ReportComboBox, "Scan comparison");
+  window.ReportComboBox->setFocus();
+  QTest::keyClicks(window.ReportComboBox, "xyz");
+  EXPECT_EQ(window.ReportComboBox->count(), 3);
+  window.ReportComboBox->setCurrentIndex(0);
+  QTest::keyClick(window.ReportComboBox, Qt::Key_Down);
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 1);
   window.ShowReport->click();
   chanxref::LinesPane expected;

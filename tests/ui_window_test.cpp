@@ -196,11 +196,11 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 0);
   for (QComboBox* drop_down : {static_cast<QComboBox*>(window.ProviderIds),
                                static_cast<QComboBox*>(window.DataSources),
-                               static_cast<QComboBox*>(window.SortComboBox),
-                               static_cast<QComboBox*>(window.ReportComboBox)}) {
+                               static_cast<QComboBox*>(window.SortComboBox)}) {
     EXPECT_TRUE(drop_down->isEditable());
     EXPECT_EQ(drop_down->insertPolicy(), QComboBox::NoInsert);
   }
+  EXPECT_FALSE(window.ReportComboBox->isEditable());
 
   EXPECT_EQ(window.font().pixelSize(), 11);
   EXPECT_EQ(window.Memo1->font().pixelSize(), 13);

@@ -140,9 +140,9 @@ TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
              {"22", "6", "DUP"},
              {"30", "7", "   -"},
              {"40", "8", ""}});
-  const SiliconDustData full = {"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9"};
+  const SiliconDustData full = {"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9", {}};
   const SiliconDustData long_values = {"qam256xx", "123456789AB", "123456789-1", "12345678", "123456789X",
-                                 "1920x1080ixx", "16:9wide"};
+                                 "1920x1080ixx", "16:9wide", {}};
   SetSiliconDust({full,
                   Program("9-1", "XYZ", "4:3"),
                   Program("9-2", "DUP", "4:3"),
@@ -245,6 +245,8 @@ TEST_F(ViewsTest, RenamingPassRules) {
     EXPECT_EQ(SiliconDustList[1].GuideName, c.renamed);
     ShowRemapClick(pane);  // never twice
     EXPECT_EQ(SiliconDustList[1].GuideName, c.renamed);
+    // The name as scanned stays beside it, for the reports.
+    EXPECT_EQ(NameAsRead(SiliconDustList[1]), c.name);
   }
 }
 
@@ -309,7 +311,9 @@ std::vector<std::string> ReferenceRemap(std::vector<SiliconDustData>& programs) 
     SiliconDustData& p = programs[i];
     if (p.Aspect != "16:9") continue;
     if (p.GuideName.size() >= 2 && p.GuideName.compare(p.GuideName.size() - 2, 2, "DT") == 0) continue;
-    if (FirstStationNamed(p.GuideName + "DT") != 0) p.GuideName += "DT";
+    if (FirstStationNamed(p.GuideName + "DT") == 0) continue;
+    p.RenamedFrom = p.GuideName;
+    p.GuideName += "DT";
   }
   std::vector<std::string> lines = kRemapHeader;
   for (int i = 1; i <= SageScanCount; ++i) {

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,10 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/name_list.h"
-#include "core/loading.h"
-#include "core/state.h"
+#include "core/errors.h"
 #include "core/lineup.h"
+#include "core/loading.h"
+#include "core/name_list.h"
+#include "core/state.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
 #include "ui/memo_view.h"
@@ -175,11 +177,11 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   // The reports sit in the free space below ShowRemap, clear of the device
   // panel's texts, which grow to the right with long device names.
   Label15 = MakeLabel(this, "Label15", 208, 258, 37, 13, "Report:");
-  ReportComboBox = Place(new DropDown(this), "ReportComboBox", 248, 256, 125, 21);
+  ReportComboBox = Place(new QComboBox(this), "ReportComboBox", 248, 256, 125, 21);
   for (const chanxref::ViewId report : Reports()) {
-    ReportComboBox->Appended(std::string(chanxref::View(report).report));
+    ReportComboBox->addItem(QString::fromLatin1(chanxref::View(report).report));
   }
-  ReportComboBox->SelectFromCode(0);
+  ReportComboBox->setCurrentIndex(0);
   ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
   CopyAsCsv = Place(new QPushButton(QStringLiteral("Copy as CSV"), this), "CopyAsCsv", 293, 284, 80, 25);
 
@@ -278,7 +280,6 @@ void TForm1::ShowRemapClick() { ShowTableView(chanxref::ViewId::Remap); }
 // selected provider's id from the list by its position.
 void TForm1::ShowLineupClick() { ShowTableView(chanxref::ViewId::Lineup); }
 
-// With no report selected (a typed text that is no entry) nothing happens.
 void TForm1::ShowReportClick() {
   const int selected = ReportComboBox->currentIndex();
   const std::vector<chanxref::ViewId> reports = Reports();

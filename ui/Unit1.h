@@ -16,6 +16,7 @@
 #include "ui/memo_pane.h"
 
 class DropDown;
+class QComboBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -80,7 +81,7 @@ class TForm1 : public QWidget {
   QPushButton* ShowLineup;
   DropDown* SortComboBox;
   QLabel* Label15;
-  DropDown* ReportComboBox;
+  QComboBox* ReportComboBox;  // a plain list: no typing
   QPushButton* ShowReport;
   QPushButton* CopyAsCsv;
   QFileDialog* OpenDialog1 = nullptr;  // made at the first browse
