@@ -29,8 +29,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/readers.h"
+#include "core/lineup.h"
 #include "core/loading.h"
+#include "core/readers.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/views.h"
