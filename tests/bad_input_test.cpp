@@ -16,14 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,7 +30,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,12 +42,19 @@
 #include "core/view_list.h"
 #include "core/views.h"
 #include "fuzz/reference.h"
+#include "tests/test_util.h"
 
 namespace chanxref {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::CliRun;
+using test::MakeFifo;
+using test::MakeSocket;
+using test::ReadFile;
+using test::Repeat;
+using test::WriteFile;
 
 #ifdef CHANXREF_SANITIZED
 constexpr bool kSanitized = true;
@@ -81,38 +81,6 @@ fs::path TempBase() {
   return ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (TempBase() / "chanxref-bad-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // `bytes` repeated to exactly `size` bytes, written a block at a time so that
 // the test itself never holds the whole file.
 void WriteRepeated(const fs::path& path, const std::string& unit, std::uint64_t size) {
@@ -125,13 +93,6 @@ void WriteRepeated(const fs::path& path, const std::string& unit, std::uint64_t 
     left -= n;
   }
   if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string Repeat(const std::string& unit, std::size_t times) {
-  std::string out;
-  out.reserve(unit.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += unit;
-  return out;
 }
 
 // Deterministic bytes (no byte 26 unless `with_ctrl_z`), with the readers'
@@ -160,20 +121,6 @@ std::string Garbage(std::size_t size, std::uint32_t seed, bool with_markers, boo
   }
   out.resize(size);
   return out;
-}
-
-void MakeFifo(const fs::path& path) {
-  if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
-}
-
-void MakeSocket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  if (!bound) throw std::runtime_error("bind failed for " + path.string());
 }
 
 // ---------------------------------------------------------------------------
@@ -248,21 +195,6 @@ struct ReaderRun {
   std::uint64_t grown_kb = 0;    // the child's peak memory above its start
 };
 
-// Kills `pid` when it has not ended by `deadline`; returns whether it had to.
-bool WaitOrKill(pid_t pid, std::chrono::steady_clock::time_point deadline, int& status) {
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) return false;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 ReaderRun LoadInChild(int tag, const std::string& name) {
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -308,7 +240,7 @@ ReaderRun LoadInChild(int tag, const std::string& name) {
   }
   ::close(fds[0]);
   int status = 0;
-  run.timed_out = WaitOrKill(pid, run.timed_out ? std::chrono::steady_clock::now() : deadline, status) || run.timed_out;
+  run.timed_out = test::WaitOrKill(pid, run.timed_out ? std::chrono::steady_clock::now() : deadline, status) || run.timed_out;
   const std::size_t line = raw.find('\n');
   if (line != std::string::npos) {
     run.grown_kb = std::stoull(raw.substr(0, line));
@@ -317,50 +249,8 @@ ReaderRun LoadInChild(int tag, const std::string& name) {
   return run;
 }
 
-struct CliRun {
-  bool timed_out = false;
-  int status = -1;  // the exit status, or 128 + the signal
-  std::string out;
-  std::string err;
-  std::uint64_t peak_kb = 0;
-};
-
 CliRun RunCliIn(const fs::path& dir, const std::vector<std::string>& args) {
-  TempDir io;
-  const fs::path out = io.Path() / "out", err = io.Path() / "err", peak = io.Path() / "peak";
-  std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", peak.string(), CHANXREF_CLI_PATH};
-  command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : command) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) ::_exit(125);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    ::execv(argv[0], argv.data());
-    ::_exit(126);
-  }
-  CliRun run;
-  int status = 0;
-  run.timed_out =
-      WaitOrKill(pid, std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds), status);
-  // /usr/bin/time passes the program's exit status on, and 128 + a signal.
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
-  const std::string measured = ReadFile(peak);
-  // The report ends with the peak; a program killed by a signal gets a line
-  // about that before it.
-  const std::size_t last = measured.find_last_not_of("\n");
-  if (last != std::string::npos) {
-    const std::size_t start = measured.find_last_of('\n', last);
-    run.peak_kb = std::stoull(measured.substr(start == std::string::npos ? 0 : start + 1));
-  }
-  return run;
+  return test::RunProgram(dir, CHANXREF_CLI_PATH, args, {.timeout_seconds = kTimeoutSeconds, .measure_peak = true});
 }
 
 // ---------------------------------------------------------------------------
@@ -469,9 +359,9 @@ const std::string kSlashLine = "epg/channel_lineups/" + Repeat("/", 1000000) + "
 const std::string kLongLineUnit = "stnNum=1&channel=22\"<Program>CH:/";
 
 const fs::path& LongLineFile() {
-  static const TempDir dir;
+  static const test::TempDir dir{TempBase()};
   static const fs::path file = [] {
-    const fs::path path = dir.Path() / "long-line";
+    const fs::path path = dir.Root() / "long-line";
     WriteRepeated(path, kLongLineUnit, kLongLineBytes);
     return path;
   }();
@@ -591,15 +481,12 @@ std::vector<ReaderCase> ReaderCases() {
   return cases;
 }
 
-class BadInputReaderTest : public ::testing::TestWithParam<ReaderCase> {
- protected:
-  void SetUp() override { ResetState(); }
-};
+class BadInputReaderTest : public test::StateTestWithParam<ReaderCase> {};
 
 TEST_P(BadInputReaderTest, GivesTheDefinedResultOrAClearError) {
   const ReaderCase& c = GetParam();
-  TempDir dir;
-  const std::string name = c.build(dir.Path());
+  const test::TempDir dir{TempBase()};
+  const std::string name = c.build(dir.Root());
   const auto start = std::chrono::steady_clock::now();
   const ReaderRun run = LoadInChild(c.tag, name);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
@@ -739,26 +626,25 @@ std::vector<CliCase> CliCases() {
 // The idle program's peak memory: the views on an empty folder.
 std::uint64_t IdlePeakKb() {
   static const std::uint64_t peak = [] {
-    TempDir dir;
-    return RunCliIn(dir.Path(), std::vector<std::string>(std::begin(kAllViews), std::end(kAllViews))).peak_kb;
+    const test::TempDir dir{TempBase()};
+    return RunCliIn(dir.Root(), std::vector<std::string>(std::begin(kAllViews), std::end(kAllViews))).peak_kb;
   }();
   return peak;
 }
 
-class BadInputCliTest : public ::testing::TestWithParam<CliCase> {
+class BadInputCliTest : public test::StateTestWithParam<CliCase> {
  protected:
-  void SetUp() override { ResetState(); }
   void TearDown() override { ResetState(); }
 };
 
 TEST_P(BadInputCliTest, GivesTheDefinedResultOrAClearError) {
   const CliCase& c = GetParam();
-  TempDir dir;
-  const std::uint64_t bytes = c.build(dir.Path());
-  const CliRun run = RunCliIn(dir.Path(), c.views);
+  const test::TempDir dir{TempBase()};
+  const std::uint64_t bytes = c.build(dir.Root());
+  const CliRun run = RunCliIn(dir.Root(), c.views);
   RecordProperty("peak_kb", std::to_string(run.peak_kb));
   ASSERT_FALSE(run.timed_out) << "chanxref-cli hung";
-  const Expected expected = c.expected ? *c.expected : ModelOfCli(dir.Path(), c.views);
+  const Expected expected = c.expected ? *c.expected : ModelOfCli(dir.Root(), c.views);
   EXPECT_EQ(run.status, expected.status);
   EXPECT_EQ(run.err, expected.err);
   EXPECT_EQ(run.out.size(), expected.out.size());
@@ -777,9 +663,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputCliTest, ::testing::ValuesIn(CliCases())
 // The CLI's text for the NUL bytes in a sort key: the whole key, NULs
 // included, in the conversion error; nothing cut at the first NUL.
 TEST(BadInputCliText, ConversionErrorKeepsNulBytes) {
-  TempDir dir;
-  WriteHighBytes(dir.Path());
-  const CliRun run = RunCliIn(dir.Path(), {"lineup"});
+  const test::TempDir dir{TempBase()};
+  WriteHighBytes(dir.Root());
+  const CliRun run = RunCliIn(dir.Root(), {"lineup"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "chanxref-cli: '1\0' is not a valid integer value.\n"s);
   EXPECT_EQ(run.out,
@@ -822,8 +708,8 @@ class Churn {
 
 TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
   ResetState();
-  TempDir dir;
-  const fs::path name = dir.Path() / "Zap2It.txt";
+  const test::TempDir dir{TempBase()};
+  const fs::path name = dir.Root() / "Zap2It.txt";
   const std::string versions[] = {
       "stnNum=1&channel=2.1\"\r\nzc-st-c\">A</\r\n",
       "stnNum=7&channel=9\"\r\nzc-st-c\">B</\r\nstnNum=8&channel=10\"\r\nzc-st-c\">C</\r\n"};
@@ -862,15 +748,15 @@ TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
 // The same churn with chanxref-cli: each run prints the listing of one
 // version, refuses for want of the file, or fails with the open's error.
 TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
-  TempDir dir;
-  const fs::path name = dir.Path() / "Zap2It.txt";
+  const test::TempDir dir{TempBase()};
+  const fs::path name = dir.Root() / "Zap2It.txt";
   const std::string versions[] = {"stnNum=1&channel=2.1\"\r\nzc-st-c\">A</\r\n",
                                   "stnNum=7&channel=9\"\r\nzc-st-c\">B</\r\n"};
   const std::string outputs[] = {"Sta Name Channel StnNum\n-------- ------- ------\nA            2.1      1\n",
                                  "Sta Name Channel StnNum\n-------- ------- ------\nB              9      7\n"};
   std::optional<Churn> churn(std::in_place, name, versions);
   for (int i = 0; i < (kSanitized ? 8 : 20); ++i) {
-    const CliRun run = RunCliIn(dir.Path(), {"zap2it"});
+    const CliRun run = RunCliIn(dir.Root(), {"zap2it"});
     EXPECT_FALSE(run.timed_out);
     if (run.status == 0) {
       EXPECT_TRUE(run.out == outputs[0] || run.out == outputs[1]) << run.out;
@@ -888,14 +774,14 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
 
 // A folder whose name is not UTF-8, holding the default files.
 TEST(BadInputCliText, NonUtf8FolderName) {
-  TempDir root;
-  const fs::path dir = root.Path() / "scans-\xe9t\xe9-\xff\xfe\x80";
+  const test::TempDir root{TempBase()};
+  const fs::path dir = root.Root() / "scans-\xe9t\xe9-\xff\xfe\x80";
   fs::create_directory(dir);
   WriteHighBytes(dir);
   const std::vector<std::string> views = {"zap2it", "silicondust", "remap", "devices", "datasources"};
   std::vector<std::string> args = {"--dir", dir.string()};
   args.insert(args.end(), views.begin(), views.end());
-  const CliRun run = RunCliIn(root.Path(), args);
+  const CliRun run = RunCliIn(root.Root(), args);
   const Expected expected = ModelOfCli(dir, views);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");

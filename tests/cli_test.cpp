@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "core/state.h"
+#include "tests/state_fixtures.h"
 
 namespace chanxref {
 namespace {
@@ -65,56 +59,24 @@ const std::string kZap2ItNotice = "You must first identify a valid Zap2It text f
 const std::string kHDHRNotice = "You must first identify the SiliconDust text file.\n";
 const std::string kRemapNotice = "You must first identify the first three files.\n";
 
-struct Result {
-  int code;
-  std::string out, err;
-};
+using test::Cli;
+using test::CliRun;
+using test::LineupNumbers;
+using test::WriteFile;
 
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetState();
-    std::string pattern = (fs::temp_directory_path() / "chanxref-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    dir = root + "/full";
-    MakeFolder(dir, {{"Zap2It.txt", kZap2It},
-                     {"SiliconDust.txt", kSiliconDust},
-                     {"scan.frq", Frq("2")},
-                     {"Sage.properties", Properties()}});
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static void MakeFolder(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
-    fs::create_directories(path);
-    for (const auto& [name, bytes] : files) Write(path + "/" + name, bytes);
+    dir = temp_.Folder("full", {{"Zap2It.txt", kZap2It},
+                                {"SiliconDust.txt", kSiliconDust},
+                                {"scan.frq", Frq("2")},
+                                {"Sage.properties", Properties()}});
   }
 
-  Result Run(const std::vector<std::string>& args) {
-    ResetState();
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-  }
-
-  // The station numbers of the lineup rows, in printed order.
-  static std::vector<std::string> LineupNumbers(const std::string& out) {
-    std::vector<std::string> numbers;
-    std::istringstream lines(out);
-    std::string line;
-    for (int n = 0; std::getline(lines, line); ++n) {
-      if (n < 2) continue;
-      const std::string cell = line.substr(0, 9);
-      numbers.push_back(cell.substr(cell.find_first_not_of(' ')));
-    }
-    return numbers;
-  }
-
-  std::string root, dir;
+  test::TempDir temp_;
+  const std::string root = temp_.Root().string();
+  std::string dir;
 };
 
 // Arguments and view names are checked before anything is loaded.
@@ -136,8 +98,8 @@ TEST_F(CliTest, UsageErrorsExitTwoBeforeAnyLoad) {
     std::vector<std::string> args = {"--dir", dir};
     args.insert(args.end(), tail.begin(), tail.end());
     SCOPED_TRACE(::testing::PrintToString(tail));
-    const Result r = Run(args);
-    EXPECT_EQ(r.code, 2);
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("chanxref-cli: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: chanxref-cli"), std::string::npos) << r.err;
@@ -165,8 +127,8 @@ TEST_F(CliTest, ProviderSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.code, c.code);
+    const CliRun r = Cli(c.args);
+    EXPECT_EQ(r.status, c.code);
     if (c.code == 0) {
       EXPECT_EQ(r.out.substr(0, kLineupHead.size()), kLineupHead);
       EXPECT_EQ(LineupNumbers(r.out), c.numbers);
@@ -190,11 +152,11 @@ TEST_F(CliTest, SortOption) {
   };
   for (const auto& [sort, numbers] : cases) {
     SCOPED_TRACE("--sort [" + sort + "]");
-    const Result r = Run({"--dir", dir, "--sort", sort, "lineup"});
-    EXPECT_EQ(r.code, 0) << r.err;
+    const CliRun r = Cli({"--dir", dir, "--sort", sort, "lineup"});
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(LineupNumbers(r.out), numbers);
   }
-  const Result r = Run({"--dir", dir, "--sort", "Sta Name", "lineup"});
+  const CliRun r = Cli({"--dir", dir, "--sort", "Sta Name", "lineup"});
   EXPECT_EQ(r.out, kLineupHead +
                        "       12" "       6" "         " "             " "   " "no" "  " + kStationName12 + "    " "       3\n"
                        "       10" "       5" "         " "             " "   " "  " "  " "WABC    " "       4\n"
@@ -203,26 +165,26 @@ TEST_F(CliTest, SortOption) {
 
 TEST_F(CliTest, HelpAndVersion) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"zap2it", "--help"}}) {
-    const Result r = Run(args);
-    EXPECT_EQ(r.code, 0);
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: chanxref-cli", 0), 0u);
     EXPECT_EQ(r.err, "");
   }
-  const Result r = Run({"--version"});
-  EXPECT_EQ(r.code, 0);
+  const CliRun r = Cli({"--version"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, std::string("chanxref-cli ") + CHANXREF_VERSION + "\n");
 }
 
 // Every line of a view's pane goes to stdout as raw bytes with "\n"; a
 // refusal writes its sentence to stderr and the next view still runs.
 TEST_F(CliTest, ViewsPrintOrRefuse) {
-  Result r = Run({"--dir", dir, "zap2it"});
-  EXPECT_EQ(r.code, 0);
+  CliRun r = Cli({"--dir", dir, "zap2it"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kZap2ItOut);
   EXPECT_EQ(r.err, "");
 
-  r = Run({"--dir", dir, "--no-defaults", "zap2it", "silicondust", "remap", "lineup", "zap2it"});
-  EXPECT_EQ(r.code, 3);
+  r = Cli({"--dir", dir, "--no-defaults", "zap2it", "silicondust", "remap", "lineup", "zap2it"});
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, kLineupHead);
   EXPECT_EQ(r.err, kZap2ItNotice + kHDHRNotice + kRemapNotice + kZap2ItNotice);
 }
@@ -230,8 +192,8 @@ TEST_F(CliTest, ViewsPrintOrRefuse) {
 // State carries over from view to view: the remap's renaming shows in a
 // later SiliconDust listing.
 TEST_F(CliTest, RemapThenSiliconDustShowsRenamedNames) {
-  const Result r = Run({"--dir", dir, "silicondust", "remap", "silicondust"});
-  EXPECT_EQ(r.code, 0);
+  const CliRun r = Cli({"--dir", dir, "silicondust", "remap", "silicondust"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
             kHDHRHead +
@@ -250,7 +212,7 @@ TEST_F(CliTest, RemapThenSiliconDustShowsRenamedNames) {
 // from the current folder, not from --dir.
 TEST_F(CliTest, ExplicitLoadsInOrder) {
   const std::string other = root + "/other";
-  MakeFolder(other, {{"Zap2It.txt", Zap2ItPage({{"77", "9", "KOTH"}})}});
+  temp_.Folder("other", {{"Zap2It.txt", Zap2ItPage({{"77", "9", "KOTH"}})}});
   const std::string other_out = "Sta Name Channel StnNum\n-------- ------- ------\n"
                                 "KOTH    " "       9" "     77\n";
   struct Case {
@@ -279,8 +241,8 @@ TEST_F(CliTest, ExplicitLoadsInOrder) {
   fs::current_path(root);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.code, c.code);
+    const CliRun r = Cli(c.args);
+    EXPECT_EQ(r.status, c.code);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
@@ -306,16 +268,16 @@ TEST_F(CliTest, FirstFrqEntryInByteOrder) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.files));
-    const std::string folder = root + "/frq" + std::to_string(n++);
-    MakeFolder(folder, {{"Zap2It.txt", kZap2It}, {"SiliconDust.txt", kSiliconDust}});
-    for (const std::string& name : c.files) Write(folder + "/" + name, Frq(name));
+    const std::string folder =
+        temp_.Folder("frq" + std::to_string(n++), {{"Zap2It.txt", kZap2It}, {"SiliconDust.txt", kSiliconDust}});
+    for (const std::string& name : c.files) WriteFile(folder + "/" + name, Frq(name));
     for (const std::string& name : c.folders) fs::create_directory(folder + "/" + name);
-    const Result r = Run({"--dir", folder, "remap"});
+    const CliRun r = Cli({"--dir", folder, "remap"});
     if (c.channel.empty()) {
-      EXPECT_EQ(r.code, 3);
+      EXPECT_EQ(r.status, 3);
       EXPECT_EQ(r.err, kRemapNotice);
     } else {
-      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.status, 0);
       const std::string row = (c.channel + std::string(10, ' ')).substr(0, std::max<std::size_t>(10, c.channel.size()));
       EXPECT_NE(r.out.find("\n" + row + "      2   WXYZDT     11     57000         -\n"), std::string::npos) << r.out;
     }
@@ -326,11 +288,10 @@ TEST_F(CliTest, FirstFrqEntryInByteOrder) {
 // box's text; the lines that the failing view had written come first, and
 // no later view runs.
 TEST_F(CliTest, ErrorsEndTheRun) {
-  const std::string fifo = root + "/fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string bad = root + "/bad";
-  MakeFolder(bad, {{"Zap2It.txt", kZap2It}, {"Sage.properties", Properties("10,-1;12,2-1;")}});
-  ASSERT_EQ(::mkfifo((bad + "/SiliconDust.txt").c_str(), 0600), 0);
+  const std::string fifo = temp_.Fifo("fifo");
+  const std::string bad =
+      temp_.Folder("bad", {{"Zap2It.txt", kZap2It}, {"Sage.properties", Properties("10,-1;12,2-1;")}});
+  temp_.Fifo("bad/SiliconDust.txt");
   struct Case {
     std::vector<std::string> args;
     std::string out, err;
@@ -345,8 +306,8 @@ TEST_F(CliTest, ErrorsEndTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.code, 1);
+    const CliRun r = Cli(c.args);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
@@ -355,27 +316,17 @@ TEST_F(CliTest, ErrorsEndTheRun) {
 // The program passes RunCli's status out and reads the current folder when
 // no --dir is given.
 TEST_F(CliTest, BuiltProgram) {
-  auto run = [this](const std::string& args) {
-    const std::string command = "cd '" + dir + "' && '" CHANXREF_CLI_PATH "' " + args + " >'" + root +
-                                "/out' 2>'" + root + "/err' </dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream out(root + "/out", std::ios::binary);
-    std::ifstream err(root + "/err", std::ios::binary);
-    std::stringstream out_text, err_text;
-    out_text << out.rdbuf();
-    err_text << err.rdbuf();
-    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out_text.str(), err_text.str()};
-  };
-  Result r = run("zap2it");
-  EXPECT_EQ(r.code, 0);
+  auto run = [this](const std::vector<std::string>& args) { return test::RunProgram(dir, CHANXREF_CLI_PATH, args); };
+  CliRun r = run({"zap2it"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kZap2ItOut);
-  r = run("--no-defaults zap2it");
-  EXPECT_EQ(r.code, 3);
+  r = run({"--no-defaults", "zap2it"});
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, kZap2ItNotice);
-  r = run("--frq /no/such/folder/x.frq --sort 9 remap");
-  EXPECT_EQ(r.code, 2);
-  r = run("--properties . lineup");  // a folder is no file: the defaults' data stays
-  EXPECT_EQ(r.code, 0);
+  r = run({"--frq", "/no/such/folder/x.frq", "--sort", "9", "remap"});
+  EXPECT_EQ(r.status, 2);
+  r = run({"--properties", ".", "lineup"});  // a folder is no file: the defaults' data stays
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(LineupNumbers(r.out), (std::vector<std::string>{"10", "11", "12"}));
 }
 

@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/view_list.h"
-#include "tests/test_util.h"
+#include "tests/state_fixtures.h"
 
 using namespace std::string_literals;
 
@@ -139,18 +137,8 @@ TEST(FormatsTest, FormatAndViewNames) {
 
 // ---- chanxref-cli --format ---------------------------------------------------------
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  ResetState();
-  std::ostringstream out, err;
-  const int status = RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using test::Cli;
+using test::CliRun;
 
 const std::string kExamples = CHANXREF_EXAMPLES_DIR;
 

@@ -22,6 +22,7 @@ using namespace std::string_literals;
 namespace chanxref {
 namespace {
 
+using test::Repeat;
 using test::TempDir;
 
 // ---- Line rules -------------------------------------------------------------
@@ -36,11 +37,6 @@ std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c
 
 // Files that cross the read buffer's size, so line ends fall on chunk edges.
 std::string Big(std::size_t size, char fill = 'x') { return std::string(size, fill); }
-std::string Repeat(const std::string& part, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += part;
-  return out;
-}
 
 const std::vector<LineCase>& LineCases() {
   static const std::vector<LineCase> cases = {
@@ -77,9 +73,8 @@ const std::vector<LineCase>& LineCases() {
   return cases;
 }
 
-class LineRulesTest : public ::testing::TestWithParam<LineCase> {
+class LineRulesTest : public test::StateTestWithParam<LineCase> {
  protected:
-  void SetUp() override { ResetState(); }
   TempDir dir_;
 };
 
@@ -147,10 +142,8 @@ const ListReader kReaders[] = {
      [] { return test::DumpList(SageScanList, SageScanCount); }},
 };
 
-class ReaderFrameTest : public ::testing::TestWithParam<ListReader> {
+class ReaderFrameTest : public test::StateTestWithParam<ListReader> {
  protected:
-  void SetUp() override { ResetState(); }
-
   // A file with records first..last, each preceded by a line that is no record.
   std::string File(const std::string& name, int first, int last) {
     std::string bytes = "header\r\n";
@@ -172,13 +165,7 @@ class ReaderFrameTest : public ::testing::TestWithParam<ListReader> {
   void ExpectFailedOpen(const std::string& name, const std::string& text) {
     SCOPED_TRACE(name);
     LoadTwo();
-    try {
-      GetParam().load(name);
-      ADD_FAILURE() << "no error";
-    } catch (const IoError& error) {
-      EXPECT_EQ(std::string(error.what()), text);
-    }
-    EXPECT_FALSE(InputFileOpen());
+    test::ExpectIoError([&name] { GetParam().load(name); }, text);
     EXPECT_EQ(GetParam().dump(), Expected(1, 2));
   }
 
@@ -258,13 +245,7 @@ TEST_P(ReaderFrameTest, PermissionFailuresAreIoErrors) {
 
 TEST_P(ReaderFrameTest, ReadErrorCutsTheListToWhatWasRead) {
   LoadTwo();
-  try {
-    GetParam().load("/proc/self/mem");
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(std::string(error.what()), std::strerror(EIO));
-  }
-  EXPECT_FALSE(InputFileOpen());
+  test::ExpectIoError([] { GetParam().load("/proc/self/mem"); }, std::strerror(EIO));
   EXPECT_EQ(GetParam().dump(), "count=0");
 }
 

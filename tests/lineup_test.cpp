@@ -6,7 +6,6 @@
 
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -14,7 +13,8 @@
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/sort_keys.h"
+#include "fuzz/reference.h"
+#include "tests/state_fixtures.h"
 
 namespace chanxref {
 namespace {
@@ -22,28 +22,10 @@ namespace {
 const std::vector<std::string> kHeader = {"  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel",
                                           "--------- ------- -------- ------------ ----- -------- -------"};
 
-std::vector<std::string> WithHeader(const std::vector<std::string>& rows) {
-  std::vector<std::string> lines = kHeader;
-  lines.insert(lines.end(), rows.begin(), rows.end());
-  return lines;
-}
-
-void SetZap2It(const std::vector<Zap2ItData>& records, bool loaded) {
-  Zap2ItList.assign(1, Zap2ItData{});
-  Zap2ItList.insert(Zap2ItList.end(), records.begin(), records.end());
-  Zap2ItCount = static_cast<int>(records.size());
-  Zap2ItLoaded = loaded;
-}
-
-// One provider "P" at position 0 with its three texts.
-void SetProvider(const std::string& lineup, const std::string& overrides = "",
-                 const std::string& physical = "") {
-  ProviderList.Clear();
-  ProviderList.Append("P");
-  Lineups = {lineup};
-  LineupOverrides = {overrides};
-  PhysicalOverrides = {physical};
-}
+using test::LineupNumbers;
+using test::Lines;
+using test::SetProvider;
+using test::SetZap2It;
 
 std::vector<std::string> Stations() { return StationList.Entries(); }
 std::vector<std::string> Column(int column) {
@@ -52,14 +34,7 @@ std::vector<std::string> Column(int column) {
   return cells;
 }
 
-class LineupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetState();
-    pane.AddLine("earlier text");
-  }
-  LinesPane pane;
-};
+class LineupTest : public test::ViewTest {};
 
 // Each entry is station "," value ";"; the key is cut at the first "," and
 // the value runs to the first ";" of the rest, empty when that ";" is missing
@@ -179,7 +154,7 @@ TEST_F(LineupTest, ZapItJoinAndRowLayout) {
   SetProvider("A5,1;   -,2;123456789012,3;", "a5,2;", "X,123456789012345;");
   SortColumn = -1;
   ShowLineupClick(pane, 0, "P", 0);
-  EXPECT_EQ(pane.lines, WithHeader({
+  EXPECT_EQ(pane.lines, Lines(kHeader, {
       "       A5" "       1" "        2" "             " "   " "  " "  " "upper   " "       7",
       "        -" "       2" "         " "             " "   " "  " "  " "        " "        ",
       "123456789012" "       3" "         " "             " "   " "  " "  " "        " "        ",
@@ -207,20 +182,13 @@ class LineupSortTest : public LineupTest {
     UnavailableStations = {"30,", "10,5,"};
     SetZap2It({{"30", "4", "wxyz"}, {"10", "2&9", "WABC"}, {"5", "11", "Bname"}, {"10", "99", "LATER"}}, true);
   }
-  std::vector<std::string> NumbersPrinted() const {
-    std::vector<std::string> numbers;
-    for (std::size_t i = 2; i < pane.lines.size(); ++i) {
-      const std::string cell = pane.lines[i].substr(0, 9);
-      numbers.push_back(cell.substr(cell.find_first_not_of(' ')));
-    }
-    return numbers;
-  }
+  std::vector<std::string> NumbersPrinted() const { return LineupNumbers(pane.Text()); }
 };
 
 TEST_F(LineupSortTest, UnsortedRowsAsPrinted) {
   SortComboBoxChange(-1);
   ShowLineupClick(pane, 1);
-  EXPECT_EQ(pane.lines, WithHeader({
+  EXPECT_EQ(pane.lines, Lines(kHeader, {
       "       30" "     5&3" "      7-1" "          9-2" "   " "  " "  " "wxyz    " "       4",
       "       10" "      12" "        7" "          2-5" "   " "no" "  " "WABC    " "     2&9",
       "       20" "        " "      3-4" "             " "   " "  " "  " "        " "        ",
@@ -310,7 +278,7 @@ TEST_F(LineupTest, KeysThatNeedNoConversionNeverFail) {
   SetProvider("1,bad;");
   SortComboBoxChange(1);
   ShowLineupClick(pane, 0, "P", 0);
-  EXPECT_EQ(pane.lines, WithHeader({"        1" "     bad" "         " "             " "   " "  " "  "
+  EXPECT_EQ(pane.lines, Lines(kHeader, {"        1" "     bad" "         " "             " "   " "  " "  "
                                     "        " "        "}));
   for (const int column : {-1, 2, 3, 4, 5}) {
     SCOPED_TRACE(column);
@@ -323,58 +291,8 @@ TEST_F(LineupTest, KeysThatNeedNoConversionNeverFail) {
 
 // The sort must give the order, and the error, of a selection sort that
 // picks the lowest not-placed row whose key is strictly smaller, computing
-// key(j) then key(best) at every comparison. This is that sort, written out
-// and run on the table the view built.
-std::string PadLeft(std::string_view v, std::size_t w) {
-  return std::string(w > v.size() ? w - v.size() : 0, ' ') + std::string(v);
-}
-std::string PadRight(std::string_view v, std::size_t w) {
-  return std::string(v) + std::string(w > v.size() ? w - v.size() : 0, ' ');
-}
-
-bool BytesBefore(std::string_view a, std::string_view b) {
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
-bool KeyBefore(int column, int j, int best) {
-  if (column < 0 || column > 6) return false;
-  const std::string_view cj = LineupTable.Get(column, j);
-  const std::string_view cb = LineupTable.Get(column, best);
-  switch (column) {
-    case 0: case 1: case 6: {
-      const std::int32_t kj = AmpersandKey(cj);
-      return kj < AmpersandKey(cb);
-    }
-    case 2: case 3: {
-      const std::int32_t kj = DashKey(cj);
-      return kj < DashKey(cb);
-    }
-    default: return BytesBefore(cj, cb);
-  }
-}
-
-std::vector<std::string> SelectionSortedRows(int rows, int column) {
-  std::vector<bool> placed(static_cast<std::size_t>(rows), false);
-  std::vector<std::string> lines = kHeader;
-  for (int k = 0; k < rows; ++k) {
-    int best = 0;
-    while (placed[static_cast<std::size_t>(best)]) ++best;
-    for (int j = best + 1; j < rows; ++j) {
-      if (!placed[static_cast<std::size_t>(j)] && KeyBefore(column, j, best)) best = j;
-    }
-    placed[static_cast<std::size_t>(best)] = true;
-    auto cell = [best](int c) { return LineupTable.Get(c, best); };
-    lines.push_back(PadLeft(cell(0), 9) + PadLeft(cell(1), 8) + PadLeft(cell(2), 9) + PadLeft(cell(3), 13) +
-                    "   " + PadLeft(cell(4), 2) + "  " + PadRight(cell(5), 8) + PadLeft(cell(6), 8));
-  }
-  return lines;
-}
-
+// key(j) then key(best) at every comparison: the plain model of the lineup
+// view sorts so.
 TEST_F(LineupTest, SortMatchesTheSelectionSortOnRandomTables) {
   std::mt19937 random(77);
   auto pick = [&random](const std::vector<std::string>& pool) {
@@ -418,17 +336,10 @@ TEST_F(LineupTest, SortMatchesTheSelectionSortOnRandomTables) {
     } catch (const ConvertError& e) {
       error = e.what();
     }
-    const std::vector<std::string> printed = pane.lines;
-    std::vector<std::string> expected;
-    std::string expected_error;
-    try {
-      expected = SelectionSortedRows(StationList.Count(), SortColumn);
-    } catch (const ConvertError& e) {
-      expected = kHeader;
-      expected_error = e.what();
-    }
-    EXPECT_EQ(error, expected_error);
-    EXPECT_EQ(printed, expected);
+    const ref::LineupResult expected = ref::LineupView(0, "P", 1, SortColumn);
+    EXPECT_EQ(error, expected.error.value_or(""));
+    EXPECT_EQ(pane.lines, expected.lines);
+    EXPECT_EQ(Stations(), expected.stations);
     errors += !error.empty();
     sorted += error.empty() && StationList.Count() > 1 && SortColumn >= 0 && SortColumn <= 6;
   }

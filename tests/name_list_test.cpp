@@ -9,16 +9,14 @@
 
 #include "core/name_list.h"
 #include "core/state.h"
+#include "tests/test_util.h"
 
 using namespace std::string_literals;
 
 namespace chanxref {
 namespace {
 
-class NameListTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetState(); }
-};
+class NameListTest : public test::StateTest {};
 
 // The letter pairs of Windows-1252: ASCII, the accented letters 0xC0-0xDE
 // with 0xE0-0xFE (not the signs 0xD7 and 0xF7), and the four pairs of the

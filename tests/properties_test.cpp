@@ -236,24 +236,18 @@ class ListLog : public NameListObserver {
   std::string& log_;
 };
 
-class PropertiesLoadTest : public ::testing::Test {
+class PropertiesLoadTest : public test::StateTest {
  protected:
   void SetUp() override {
-    ResetState();
+    test::StateTest::SetUp();
     ASSERT_TRUE(LoadSageProperties(dir_.Write("Sage.properties", kRealistic)));
     ProviderList.SetObserver(&providers_);
     DataSourceList.SetObserver(&sources_);
   }
   void TearDown() override { ResetState(); }
   // Runs a load that must fail with `text`.
-  void ExpectIoError(const std::string& name, const std::string& text) {
-    try {
-      LoadSageProperties(name);
-      ADD_FAILURE() << "no error";
-    } catch (const IoError& error) {
-      EXPECT_EQ(std::string(error.what()), text);
-    }
-    EXPECT_FALSE(InputFileOpen());
+  static void ExpectIoError(const std::string& name, const std::string& text) {
+    test::ExpectIoError([&name] { LoadSageProperties(name); }, text);
   }
 
   test::TempDir dir_;

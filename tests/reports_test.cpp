@@ -21,45 +21,29 @@
 #include "core/text_pane.h"
 #include "core/view_list.h"
 #include "core/views.h"
+#include "tests/state_fixtures.h"
 
 namespace chanxref {
 namespace {
 
 // ---- Fixture state ---------------------------------------------------------
 
-Zap2ItData Station(std::string stn_num, std::string channel, std::string name) {
-  return {std::move(stn_num), std::move(channel), std::move(name)};
-}
+using test::Channel;
+using test::PaneText;
+using test::SetSageScan;
+using test::SetSiliconDust;
+using test::SetZap2It;
+using test::Station;
 
+// The reports' programs carry a guide number and tune 8vsb, at 57 MHz unless
+// a case says otherwise.
 SiliconDustData Program(std::string phy_prog, std::string number, std::string name, std::string aspect,
                         std::string frequency = "57000000") {
-  SiliconDustData p;
-  p.Modulation = "8vsb";
-  p.Frequency = std::move(frequency);
-  p.PhyProg = std::move(phy_prog);
+  SiliconDustData p = test::Program(std::move(phy_prog), std::move(name), std::move(aspect), std::move(frequency));
   p.GuideNumber = std::move(number);
-  p.GuideName = std::move(name);
-  p.Aspect = std::move(aspect);
+  p.Modulation = "8vsb";
   return p;
 }
-
-SageScanData Channel(std::string channel, std::string phy_prog, std::string frequency = "57000000") {
-  return {std::move(channel), std::move(phy_prog), std::move(frequency)};
-}
-
-template <typename Record>
-void Fill(std::vector<Record>& list, int& count, bool& loaded, std::vector<Record> records) {
-  list.assign(1, Record{});
-  list.insert(list.end(), records.begin(), records.end());
-  count = static_cast<int>(records.size());
-  loaded = true;
-}
-
-void SetZap2It(std::vector<Zap2ItData> r) { Fill(Zap2ItList, Zap2ItCount, Zap2ItLoaded, std::move(r)); }
-void SetSiliconDust(std::vector<SiliconDustData> r) {
-  Fill(SiliconDustList, SiliconDustCount, SiliconDustLoaded, std::move(r));
-}
-void SetSageScan(std::vector<SageScanData> r) { Fill(SageScanList, SageScanCount, SageScanLoaded, std::move(r)); }
 
 void ShowMatches(TextPane& pane) { ShowView(ViewId::Matches, pane, {}); }
 void ShowScanDiff(TextPane& pane) { ShowView(ViewId::ScanDiff, pane, {}); }
@@ -72,17 +56,7 @@ std::vector<std::vector<std::string>> Rows(const Table& table) {
   return rows;
 }
 
-std::string PaneText(void (*view)(TextPane&)) {
-  LinesPane pane;
-  view(pane);
-  EXPECT_TRUE(pane.notices.empty());
-  return pane.Text();
-}
-
-class ReportsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetState(); }
-};
+class ReportsTest : public test::StateTest {};
 
 // ---- Keys --------------------------------------------------------------------
 

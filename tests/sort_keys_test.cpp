@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/state.h"
 #include "core/sort_keys.h"
+#include "tests/test_util.h"
 
 namespace chanxref {
 namespace {
@@ -47,10 +48,7 @@ void ExpectKeys(Key key, const std::vector<KeyCase>& cases) {
   }
 }
 
-class IntConvertTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetState(); }
-};
+class IntConvertTest : public test::StateTest {};
 
 TEST_F(IntConvertTest, AcceptsBlanksThenDecimalOrHexAndNothingMore) {
   ExpectKeys(StrToInt, {

@@ -1,31 +1,106 @@
 #pragma once
-// Helpers shared by the reader tests: a private folder for fixture files,
-// special files (FIFO, socket, links) for the I/O error paths, and the
-// canonical dump of a record list.
+// Helpers shared by the tests: private folders for fixture files, special
+// files (FIFO, socket, links) for the I/O error paths, the built programs
+// run as processes, and the canonical dump of a record list.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "core/errors.h"
+#include "core/input_file.h"
 #include "core/records.h"
 #include "core/state.h"
 
 namespace chanxref::test {
 
-// A fresh folder per test, removed with everything in it at the end.
+// ---- Fixtures -------------------------------------------------------------
+
+// Every test of such a fixture starts on fresh program-wide state.
+template <typename Base>
+class FreshState : public Base {
+ protected:
+  void SetUp() override { ResetState(); }
+};
+using StateTest = FreshState<::testing::Test>;
+template <typename Param>
+using StateTestWithParam = FreshState<::testing::TestWithParam<Param>>;
+
+// Runs a load that must fail with an I/O error of `text`; no file stays open.
+template <typename Load>
+void ExpectIoError(Load load, const std::string& text) {
+  try {
+    load();
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()), text);
+  }
+  EXPECT_FALSE(InputFileOpen());
+}
+
+// ---- Files ---------------------------------------------------------------
+
+// Writes `bytes` exactly as given.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string Repeat(const std::string& unit, std::size_t times) {
+  std::string out;
+  out.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+inline void MakeFifo(const std::filesystem::path& path) {
+  if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed for " + path.string());
+}
+
+// A Unix-domain socket file; opening it fails even for root.
+inline void MakeSocket(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof(address.sun_path)) throw std::runtime_error("socket path too long");
+  std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) throw std::runtime_error("socket failed");
+  const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  ::close(fd);
+  if (bound != 0) throw std::runtime_error("bind failed for " + path.string());
+}
+
+// A fresh folder per test (below `base`, the system's temporary folder by
+// default), removed with everything in it at the end.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chanxref-test-XXXXXX").string();
+  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+    std::string pattern = (base / "chanxref-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -38,35 +113,34 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
+  const std::filesystem::path& Root() const { return path_; }
   std::string Path(const std::string& name) const { return (path_ / name).string(); }
 
   // Writes `bytes` exactly as given and returns the file's path.
   std::string Write(const std::string& name, const std::string& bytes) const {
     const std::string path = Path(name);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    WriteFile(path, bytes);
+    return path;
+  }
+
+  // A folder holding the files given as (name, bytes); returns its path.
+  std::string Folder(const std::string& name,
+                     const std::vector<std::pair<std::string, std::string>>& files = {}) const {
+    const std::string path = Path(name);
+    std::filesystem::create_directories(path);
+    for (const auto& [file, bytes] : files) WriteFile(path + "/" + file, bytes);
     return path;
   }
 
   std::string Fifo(const std::string& name) const {
     const std::string path = Path(name);
-    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    MakeFifo(path);
     return path;
   }
 
-  // A Unix-domain socket file; opening it fails even for root.
   std::string Socket(const std::string& name) const {
     const std::string path = Path(name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path)) throw std::runtime_error("socket path too long");
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) throw std::runtime_error("socket failed");
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    ::close(fd);
-    if (bound != 0) throw std::runtime_error("bind failed");
+    MakeSocket(path);
     return path;
   }
 
@@ -79,6 +153,89 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// ---- Built programs as processes ---------------------------------------------
+
+// One run of chanxref-cli, in this process or as the built program.
+struct CliRun {
+  int status = -1;  // the exit status; 128 + the signal for a program a signal ended
+  std::string out;
+  std::string err;
+  bool timed_out = false;     // the program outran its time and was killed
+  std::uint64_t peak_kb = 0;  // the program's peak memory, when measured
+};
+
+// Kills the process group of `pid` when `pid` has not ended by `deadline`;
+// returns whether it had to.
+inline bool WaitOrKill(pid_t pid, std::chrono::steady_clock::time_point deadline, int& status) {
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return false;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+struct ProgramLimits {
+  int timeout_seconds = 60;
+  // Runs the program under /usr/bin/time (package "time"), which reports
+  // the program's own peak memory.
+  bool measure_peak = false;
+};
+
+// Runs `program` with `args` in the folder `dir`, in a process group of its
+// own, stdin from /dev/null; its output is kept in files of a private folder.
+inline CliRun RunProgram(const std::filesystem::path& dir, const std::string& program,
+                         const std::vector<std::string>& args, ProgramLimits limits = {}) {
+  const TempDir io;
+  const std::filesystem::path out = io.Root() / "out", err = io.Root() / "err", peak = io.Root() / "peak";
+  std::vector<std::string> command;
+  if (limits.measure_peak) command = {"/usr/bin/time", "-f", "%M", "-o", peak.string()};
+  command.push_back(program);
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : command) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    const int i = ::open("/dev/null", O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) ::_exit(125);
+    ::dup2(i, 0);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(126);
+  }
+  CliRun run;
+  int status = 0;
+  run.timed_out =
+      WaitOrKill(pid, std::chrono::steady_clock::now() + std::chrono::seconds(limits.timeout_seconds), status);
+  // /usr/bin/time passes the program's exit status on, and 128 + a signal.
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  if (limits.measure_peak) {
+    // The report ends with the peak; a program killed by a signal gets a
+    // line about that before it.
+    const std::string measured = ReadFile(peak);
+    const std::size_t last = measured.find_last_not_of('\n');
+    if (last != std::string::npos) {
+      const std::size_t start = measured.find_last_of('\n', last);
+      run.peak_kb = std::stoull(measured.substr(start == std::string::npos ? 0 : start + 1));
+    }
+  }
+  return run;
+}
+
+// ---- Records -----------------------------------------------------------------
 
 // Records 1..count, one Dump per line, after a first line with the count.
 // Also checks the list's shape: exactly count + 1 slots, slot 0 the
@@ -110,9 +267,8 @@ inline std::string CaseName(const ::testing::TestParamInfo<ReaderCase>& info) { 
 
 // The fixture of a reader's case table: fresh program-wide state and a
 // folder for the case's file.
-class ReaderCaseTest : public ::testing::TestWithParam<ReaderCase> {
+class ReaderCaseTest : public StateTestWithParam<ReaderCase> {
  protected:
-  void SetUp() override { ResetState(); }
   TempDir dir_;
 };
 

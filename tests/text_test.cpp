@@ -12,16 +12,14 @@
 #include "core/input_file.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "tests/test_util.h"
 
 using namespace std::string_literals;
 
 namespace chanxref {
 namespace {
 
-class TextTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetState(); }
-};
+class TextTest : public test::StateTest {};
 
 TEST_F(TextTest, PosFindsTheFirstOccurrenceFromOne) {
   struct Case {

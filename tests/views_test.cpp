@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/views.h"
+#include "fuzz/reference.h"
+#include "tests/state_fixtures.h"
 
 namespace chanxref {
 namespace {
@@ -24,52 +26,13 @@ const std::vector<std::string> kRemapHeader = {"            Remap to:           
                                                " Channel   Number   Name   StnNum Frequency Frequency",
                                                "---------- ------ -------- ------ --------- ---------"};
 
-std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& rows) {
-  head.insert(head.end(), rows.begin(), rows.end());
-  return head;
-}
+using test::Lines;
+using test::Program;
+using test::SetSageScan;
+using test::SetSiliconDust;
+using test::SetZap2It;
 
-// Slot 0 is the placeholder, as every reader leaves it.
-void SetZap2It(const std::vector<Zap2ItData>& records, bool loaded = true) {
-  Zap2ItList.assign(1, Zap2ItData{});
-  Zap2ItList.insert(Zap2ItList.end(), records.begin(), records.end());
-  Zap2ItCount = static_cast<int>(records.size());
-  Zap2ItLoaded = loaded;
-}
-
-void SetSiliconDust(const std::vector<SiliconDustData>& records, bool loaded = true) {
-  SiliconDustList.assign(1, SiliconDustData{});
-  SiliconDustList.insert(SiliconDustList.end(), records.begin(), records.end());
-  SiliconDustCount = static_cast<int>(records.size());
-  SiliconDustLoaded = loaded;
-}
-
-void SetSageScan(const std::vector<SageScanData>& records, bool loaded = true) {
-  SageScanList.assign(1, SageScanData{});
-  SageScanList.insert(SageScanList.end(), records.begin(), records.end());
-  SageScanCount = static_cast<int>(records.size());
-  SageScanLoaded = loaded;
-}
-
-// A program with the fields the joins use; the rest keep "   -".
-SiliconDustData Program(std::string phy_prog, std::string guide_name, std::string aspect,
-                        std::string frequency = "   -") {
-  SiliconDustData p;
-  p.PhyProg = std::move(phy_prog);
-  p.GuideName = std::move(guide_name);
-  p.Aspect = std::move(aspect);
-  p.Frequency = std::move(frequency);
-  return p;
-}
-
-class ViewsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetState();
-    pane.AddLine("earlier text");
-  }
-  LinesPane pane;
-};
+class ViewsTest : public test::ViewTest {};
 
 // "%-8s%8s%7s": name left in 8, channel right in 8, number right in 7; a
 // longer value is printed whole and pushes the rest of the row right.
@@ -81,7 +44,7 @@ TEST_F(ViewsTest, Zap2ItListingRows) {
              {"12345678", "123456789", "LONGNAME9"},
              {"7", "8", std::string("Caf\xE9\0X", 6)}});
   ShowZap2ItClick(pane);
-  EXPECT_EQ(pane.lines, Join(kZap2ItHeader, {
+  EXPECT_EQ(pane.lines, Lines(kZap2ItHeader, {
       "WABC    " "       2" "     10",
       "   -    " "     4.1" "     20",
       "E       " "        " "       ",
@@ -151,7 +114,7 @@ TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
                   Program("9-5", "wabc", "4:3"),
                   long_values});
   ShowHDHRClick(pane);
-  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {
+  EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {
       "  8vsb" " " "8-3       " "  57000000" "    2.1" "     WABC" "      1080i" "   16:9" "       2" "     10",
       "     -" " " "9-1       " "         -" "      -" "      XYZ" "          -" "    4:3" "       -" "      -",
       "     -" " " "9-2       " "         -" "      -" "      DUP" "          -" "    4:3" "       5" "     21",
@@ -169,7 +132,7 @@ TEST_F(ViewsTest, SiliconDustListingWithoutZap2ItEndsInTheFixedTail) {
   SetZap2It({{"10", "2", "WABC"}}, false);
   SetSiliconDust({Program("8-3", "WABC", "16:9", "57000000")});
   ShowHDHRClick(pane);
-  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {
+  EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {
       "     -" " " "8-3       " "  57000000" "      -" "     WABC" "          -" "   16:9" "   -       -",
   }));
   SetSiliconDust({});
@@ -196,7 +159,7 @@ TEST_F(ViewsTest, RemapJoinsScanToProgramToStation) {
                {"--", "-", "0"},
                {"123456789AB", "8-3", "12345678901"}});
   ShowRemapClick(pane);
-  EXPECT_EQ(pane.lines, Join(kRemapHeader, {
+  EXPECT_EQ(pane.lines, Lines(kRemapHeader, {
       "8-2-1     " "      2" "     WABC" "     10" "     57000" "  57000000",
       "9-5-1     " "      3" "   WXYZDT" "     11" "     63000" "  63000000",
       "9-5-2     " "      -" "     NONE" "      -" "     63000" "  63000000",
@@ -261,78 +224,24 @@ TEST_F(ViewsTest, RenamedNamesShowInALaterSiliconDustListing) {
   const std::string after = "     -" " " "8-3       " "  57000000" "      -" "   WABCDT" "          -" "   16:9"
                             "       3" "     11";
   ShowHDHRClick(pane);
-  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {before}));
+  EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {before}));
   SageScanLoaded = false;
   ShowRemapClick(pane);
   ShowHDHRClick(pane);
-  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {before}));
+  EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {before}));
   SageScanLoaded = true;
   ShowRemapClick(pane);
   ShowHDHRClick(pane);
-  EXPECT_EQ(pane.lines, Join(kHDHRHeader, {after}));
+  EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {after}));
 }
 
-// The views index their lists once per run; they must print exactly what a
-// plain search from the start of each list, first match winning, prints.
-std::string PadLeft(std::string_view v, std::size_t w) {
-  return std::string(w > v.size() ? w - v.size() : 0, ' ') + std::string(v);
-}
-std::string PadRight(std::string_view v, std::size_t w) {
-  return std::string(v) + std::string(w > v.size() ? w - v.size() : 0, ' ');
-}
-
-int FirstStationNamed(const std::string& name) {
-  for (int i = 1; i <= Zap2ItCount; ++i) {
-    if (Zap2ItList[i].StaName == name) return i;
-  }
-  return 0;
-}
-
-std::vector<std::string> ReferenceHDHR() {
-  std::vector<std::string> lines = kHDHRHeader;
-  for (int i = 1; i <= SiliconDustCount; ++i) {
-    const SiliconDustData& p = SiliconDustList[i];
-    std::string row = PadLeft(p.Modulation, 6) + " " + PadRight(p.PhyProg, 10) + PadLeft(p.Frequency, 10) +
-                      PadLeft(p.GuideNumber, 7) + PadLeft(p.GuideName, 9) + PadLeft(p.Resolution, 11) +
-                      PadLeft(p.Aspect, 7);
-    if (Zap2ItLoaded) {
-      const Zap2ItData& s = Zap2ItList[FirstStationNamed(p.GuideName)];
-      row += PadLeft(s.Channel, 8) + PadLeft(s.StnNum, 7);
-    } else {
-      row += "   -       -";
-    }
-    lines.push_back(row);
-  }
-  return lines;
-}
-
-std::vector<std::string> ReferenceRemap(std::vector<SiliconDustData>& programs) {
-  for (int i = 1; i <= SiliconDustCount; ++i) {
-    SiliconDustData& p = programs[i];
-    if (p.Aspect != "16:9") continue;
-    if (p.GuideName.size() >= 2 && p.GuideName.compare(p.GuideName.size() - 2, 2, "DT") == 0) continue;
-    if (FirstStationNamed(p.GuideName + "DT") == 0) continue;
-    p.RenamedFrom = p.GuideName;
-    p.GuideName += "DT";
-  }
-  std::vector<std::string> lines = kRemapHeader;
-  for (int i = 1; i <= SageScanCount; ++i) {
-    const SageScanData& c = SageScanList[i];
-    int program = 0;
-    int station = 0;
-    for (int j = 1; j <= SiliconDustCount; ++j) {
-      if (programs[j].PhyProg == c.PhyProg) {
-        program = j;
-        station = FirstStationNamed(programs[j].GuideName);
-        break;
-      }
-    }
-    const SiliconDustData& p = programs[program];
-    const Zap2ItData& s = Zap2ItList[station];
-    lines.push_back(PadRight(c.Channel, 10) + PadLeft(s.Channel, 7) + PadLeft(p.GuideName, 9) +
-                    PadLeft(s.StnNum, 7) + PadLeft(c.Frequency, 10) + PadLeft(p.Frequency, 10));
-  }
-  return lines;
+// The views index their lists once per run; they must print exactly what
+// the plain models of the views (a search from the start of each list, the
+// first match winning) print.
+std::vector<std::string> ModelOfHdhr() {
+  const std::optional<std::vector<std::string>> lines = ref::HdhrView(SiliconDustList);
+  EXPECT_TRUE(lines.has_value());
+  return lines.value_or(std::vector<std::string>{});
 }
 
 TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
@@ -362,15 +271,16 @@ TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
     SetSageScan(channels);
 
     ShowHDHRClick(pane);
-    EXPECT_EQ(pane.lines, ReferenceHDHR());
+    EXPECT_EQ(pane.lines, ModelOfHdhr());
     Zap2ItLoaded = true;
     std::vector<SiliconDustData> renamed = SiliconDustList;
-    const std::vector<std::string> expected = ReferenceRemap(renamed);
+    const std::optional<std::vector<std::string>> expected = ref::RemapView(renamed);
+    ASSERT_TRUE(expected.has_value());
     ShowRemapClick(pane);
-    EXPECT_EQ(pane.lines, expected);
+    EXPECT_EQ(pane.lines, *expected);
     EXPECT_EQ(SiliconDustList, renamed);
     ShowHDHRClick(pane);
-    EXPECT_EQ(pane.lines, ReferenceHDHR());
+    EXPECT_EQ(pane.lines, ModelOfHdhr());
   }
 }
 
