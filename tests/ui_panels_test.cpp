@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QtTest/QTest>
-#include <sys/stat.h>
 
 #include "core/lineup.h"
 #include "tests/ui_window.h"
@@ -42,19 +41,6 @@ const char* const kProperties =
 QString DeviceText(int number) {
   const chanxref::CaptureDevice& device = chanxref::Device(number);
   return DecodeBytes(device.DeviceName + " #" + device.DeviceNum);
-}
-
-QStringList Items(const QComboBox* drop_down) {
-  QStringList items;
-  for (int i = 0; i < drop_down->count(); ++i) items << drop_down->itemText(i);
-  return items;
-}
-
-// Replaces the drop-down's text by typing, key by key.
-void Type(DropDown* drop_down, const QString& text) {
-  drop_down->lineEdit()->selectAll();
-  QTest::keyClick(drop_down->lineEdit(), Qt::Key_Backspace);
-  QTest::keyClicks(drop_down->lineEdit(), text);
 }
 
 }  // namespace
@@ -276,7 +262,7 @@ TEST_F(PanelsTest, ALineupConversionErrorShowsTheErrorBoxOverTheHeaders) {
 // empty with nothing selected, and the panels keep their texts.
 TEST_F(PanelsTest, APropertiesErrorEmptiesTheDropDownsAndKeepsThePanels) {
   TForm1& window = OpenWithProperties();
-  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  chanxref::test::MakeFifo("pipe");
   watcher.answers = {Choose(PathOf("pipe"))};
   window.Button4->click();
   ASSERT_EQ(watcher.boxes.size(), 1u);

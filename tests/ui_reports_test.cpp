@@ -28,12 +28,6 @@ QString CsvOf(chanxref::ViewId view, int provider_index) {
   return table ? QString::fromUtf8(chanxref::CsvText(*table)) : QString();
 }
 
-void Type(DropDown* drop_down, const QString& text) {
-  drop_down->lineEdit()->selectAll();
-  QTest::keyClick(drop_down->lineEdit(), Qt::Key_Backspace);
-  QTest::keyClicks(drop_down->lineEdit(), text);
-}
-
 class ReportsWindowTest : public WindowTest {
  protected:
   // The window on the sample files, as the program starts in examples/.

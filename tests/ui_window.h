@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: a fixture that starts the window in a fresh
-// folder, and a watcher that answers the real modal boxes and the file
-// dialog as they appear, recording what they showed.
+// folder, a watcher that answers the real modal boxes and the file dialog as
+// they appear, recording what they showed, and typing into the drop-downs.
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,8 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,8 +24,10 @@
 
 #include "core/state.h"
 #include "core/text_pane.h"
+#include "tests/test_util.h"
 #include "ui/Unit1.h"
 #include "ui/cp1252.h"
+#include "ui/drop_down.h"
 #include "ui/memo_view.h"
 
 // Readable failure messages.
@@ -117,13 +119,12 @@ inline std::function<void(QFileDialog&)> Choose(const QString& name) {
   };
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public chanxref::test::StateTest {
  protected:
   void SetUp() override {
-    chanxref::ResetState();
-    ASSERT_TRUE(folder_.isValid());
+    StateTest::SetUp();
     previous_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder_.Root().string())));
   }
 
   void TearDown() override {
@@ -138,14 +139,11 @@ class WindowTest : public ::testing::Test {
     return *form;
   }
 
-  QString Folder() const { return QDir(folder_.path()).canonicalPath(); }
+  QString Folder() const { return QDir(QString::fromStdString(folder_.Root().string())).canonicalPath(); }
   QString PathOf(const QString& name) const { return Folder() + QLatin1Char('/') + name; }
 
-  void Write(const std::string& name, const std::string& bytes) {
-    QFile file(QString::fromStdString(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-  }
+  // A file in the test's folder.
+  static void Write(const std::string& name, const std::string& bytes) { chanxref::test::WriteFile(name, bytes); }
 
   // Memo1's lines (a paragraph of the pane may hold several).
   static QStringList PaneLines(const TForm1& window) {
@@ -163,9 +161,22 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> form;
 
  private:
-  QTemporaryDir folder_;
+  chanxref::test::TempDir folder_;
   QString previous_;
 };
+
+inline QStringList Items(const QComboBox* drop_down) {
+  QStringList items;
+  for (int i = 0; i < drop_down->count(); ++i) items << drop_down->itemText(i);
+  return items;
+}
+
+// Replaces the drop-down's text by typing, key by key.
+inline void Type(DropDown* drop_down, const QString& text) {
+  drop_down->lineEdit()->selectAll();
+  QTest::keyClick(drop_down->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(drop_down->lineEdit(), text);
+}
 
 // Sample inputs in the formats of the four files.
 inline std::string Zap2ItStation(const std::string& number, const std::string& channel, const std::string& name) {

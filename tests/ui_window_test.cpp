@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/views.h"
@@ -183,16 +182,12 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_EQ(window.DeviceUpDown->Min(), 1);
   EXPECT_EQ(window.DeviceUpDown->Max(), 1);
   EXPECT_EQ(window.DeviceUpDown->Position(), 1);
-  QStringList sort_entries;
-  for (int i = 0; i < window.SortComboBox->count(); ++i) sort_entries << window.SortComboBox->itemText(i);
-  EXPECT_EQ(sort_entries,
+  EXPECT_EQ(Items(window.SortComboBox),
             QStringList({"StnNum", "Lineup", "Override", "Phy-Override", "Avail", "Sta Name", "Channel "}));
   EXPECT_EQ(window.SortComboBox->currentIndex(), 0);
   EXPECT_EQ(window.ProviderIds->currentIndex(), -1);
   EXPECT_EQ(window.DataSources->currentIndex(), -1);
-  QStringList reports;
-  for (int i = 0; i < window.ReportComboBox->count(); ++i) reports << window.ReportComboBox->itemText(i);
-  EXPECT_EQ(reports, QStringList({"Match report", "Scan comparison", "Lineup audit"}));
+  EXPECT_EQ(Items(window.ReportComboBox), QStringList({"Match report", "Scan comparison", "Lineup audit"}));
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 0);
   for (QComboBox* drop_down : {static_cast<QComboBox*>(window.ProviderIds),
                                static_cast<QComboBox*>(window.DataSources),
@@ -297,7 +292,7 @@ TEST_F(WindowTest, OnlyTheFirstFrqEntryIsTriedEvenWhenItIsAFolder) {
 // A pipe exists but is not a regular file; a link to itself cannot be
 // looked at. Both are errors, which work for any user (root included).
 TEST_F(WindowTest, StartUpErrorsAreShownBeforeTheWindowAndStartUpGoesOn) {
-  ASSERT_EQ(::mkfifo("Zap2It.txt", 0600), 0);
+  chanxref::test::MakeFifo("Zap2It.txt");
   Write("SiliconDust.txt", SiliconDustProgram("15", "3", "KABC", "16:9"));
   ASSERT_EQ(::symlink("Sage.properties", "Sage.properties"), 0);
   TForm1& window = Open();
@@ -416,7 +411,7 @@ TEST_F(WindowTest, ACancelledBrowseChangesNothing) {
 // keep their values and the window goes on.
 TEST_F(WindowTest, BrowseErrorsOnEverySlotAreShownAndTheWindowGoesOn) {
   Write("Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
-  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  chanxref::test::MakeFifo("pipe");
   TForm1& window = Open();
   for (TagButton* button : {window.Button1, window.Button2, window.Button3, window.Button4}) {
     watcher.answers = {Choose(PathOf("pipe"))};
