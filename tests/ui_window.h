@@ -122,7 +122,7 @@ inline std::function<void(QFileDialog&)> Choose(const QString& name) {
 class WindowTest : public chanxref::test::StateTest {
  protected:
   void SetUp() override {
-    StateTest::SetUp();
+    chanxref::test::StateTest::SetUp();
     previous_ = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder_.Root().string())));
   }
