@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "core/channel_keys.h"
 #include "core/errors.h"
 #include "core/lineup.h"
@@ -524,10 +522,9 @@ TEST_F(ReportsTest, TablesOfRefusingOrFailingViews) {
 // ---- The reports on the sample files ---------------------------------------------
 
 std::string CliOut(const std::vector<std::string>& args) {
-  ResetState();
-  std::ostringstream out, err;
-  EXPECT_EQ(RunCli(args, out, err), 0) << err.str();
-  return out.str();
+  const test::CliRun run = test::Cli(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
 }
 
 // The three reports read the files as loaded: in any order, before or after
