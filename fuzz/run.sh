@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) in build-fuzz (or $FUZZ_BUILD_DIR) and runs
-# each for SECONDS, two at a time, at low priority:
+# UndefinedBehaviorSanitizer on) in build-fuzz (the preset "fuzz") and runs
+# each for SECONDS, two at a time, at low priority, as the tests of that
+# build (fuzz/run_target.sh):
 #   sh fuzz/run.sh SECONDS [TARGET...]
 # New inputs go to build-fuzz/corpus/<target>; the seeds in fuzz/corpus and,
 # for the readers, the sample files in examples/ are read as well. An input
@@ -11,49 +12,20 @@ set -eu
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:?usage: sh fuzz/run.sh SECONDS [TARGET...]}
 shift
-TARGETS=${*:-"zap2it silicondust sage_scan properties lineup views"}
-BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+command -v clang++ >/dev/null 2>&1 ||
+  { echo "fuzz/run.sh: clang++ is missing (package clang; sh scripts/deps.sh installs it)" >&2; exit 1; }
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHANXREF_BUILD_FUZZ=ON \
-  -DCHANXREF_BUILD_GUI=OFF -DCHANXREF_BUILD_TESTS=OFF -DCHANXREF_SANITIZE=address,undefined >/dev/null
-for target in $TARGETS; do
-  nice -n 10 cmake --build "$BUILD" -j 2 --target "fuzz_$target"
-done
-
-run_one() {
-  target=$1
-  mkdir -p "$BUILD/corpus/$target" "$BUILD/artifacts/$target" "$BUILD/logs"
-  max_len=8192
-  [ "$target" = views ] && max_len=40000
-  seeds="fuzz/corpus/$target"
-  case $target in zap2it|silicondust|sage_scan|properties) seeds="$seeds examples" ;; esac
+cmake --preset fuzz >/dev/null
+if [ $# -gt 0 ]; then
+  targets="" pattern=""
+  for target in "$@"; do
+    targets="$targets fuzz_$target"
+    pattern="$pattern|$target"
+  done
   # shellcheck disable=SC2086
-  if nice -n 10 "$BUILD/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" -max_len=$max_len \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dict/$target.dict" \
-      -artifact_prefix="$BUILD/artifacts/$target/" "$BUILD/corpus/$target" $seeds \
-      >"$BUILD/logs/$target.log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$BUILD/logs/$target.log")
-    echo "fuzz $target: ${SECONDS_PER_TARGET}s, ${runs:-?} executions, no failure"
-  else
-    echo "fuzz $target: FAILED, see $BUILD/logs/$target.log and $BUILD/artifacts/$target/" >&2
-    tail -n 30 "$BUILD/logs/$target.log" >&2
-    return 1
-  fi
-}
-
-status=0
-set -- $TARGETS
-while [ $# -gt 0 ]; do
-  first=$1
-  shift
-  if [ $# -gt 0 ]; then
-    second=$1
-    shift
-    run_one "$first" & pid=$!
-    run_one "$second" || status=1
-    wait "$pid" || status=1
-  else
-    run_one "$first" || status=1
-  fi
-done
-exit $status
+  nice -n 10 cmake --build --preset fuzz -j 2 --target $targets
+  FUZZ_SECONDS=$SECONDS_PER_TARGET ctest --preset fuzz -j 2 -R "^fuzz\\.(${pattern#|})\$"
+else
+  nice -n 10 cmake --build --preset fuzz -j 2
+  FUZZ_SECONDS=$SECONDS_PER_TARGET ctest --preset fuzz -j 2
+fi

@@ -14,7 +14,8 @@
 #   --runs N   repetitions per figure; medians are reported (default 5)
 #   --out FILE also write the tables to FILE
 #
-# Not part of the test command. Builds in build-bench/ (Release, no window).
+# Not part of the test command. Builds in build-bench/ (the preset "bench":
+# Release, no window).
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -34,18 +35,9 @@ while [ $# -gt 0 ]; do
 done
 
 sh scripts/deps.sh
-need=""
-command -v hyperfine >/dev/null 2>&1 || need="$need hyperfine"
-[ -x /usr/bin/time ] || need="$need time"
-if [ -n "$need" ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $need >/dev/null
-fi
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCHANXREF_BUILD_BENCH=ON -DCHANXREF_BUILD_GUI=OFF >/dev/null
-cmake --build "$BUILD" -j 2 --target chanxref-cli chanxref-bench chanxref-gen-inputs >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j 2 --target chanxref-cli chanxref-bench chanxref-gen-inputs >/dev/null
 CLI=$BUILD/cli/chanxref-cli
 
 WORK=$(mktemp -d)

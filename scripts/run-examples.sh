@@ -6,13 +6,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  cmake --build build -j "$(nproc)" --target chanxref-cli >/dev/null
+  cmake --build --preset default -j "$(nproc)" --target chanxref-cli >/dev/null
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): printing the sample tables with chanxref-cli."
   cd examples
   exec ../build/cli/chanxref-cli zap2it silicondust remap lineup devices datasources
 fi
-cmake --build build -j "$(nproc)" --target chanxref >/dev/null
+cmake --build --preset default -j "$(nproc)" --target chanxref >/dev/null
 cd examples
 exec ../build/app/chanxref

@@ -10,7 +10,10 @@ BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
 PROBE=$BUILD/tests/ui_probe
 [ -x "$PROBE" ] || cmake --build "$BUILD" --target ui_probe
-command -v xvfb-run >/dev/null || { echo "screenshot: xvfb-run is missing (sh scripts/deps.sh)" >&2; exit 1; }
+for tool in xvfb-run:xvfb xauth:xauth; do
+  command -v "${tool%:*}" >/dev/null ||
+    { echo "screenshot: ${tool%:*} is missing (package ${tool#*:}; sh scripts/deps.sh installs it)" >&2; exit 1; }
+done
 mkdir -p docs
 # The display has no window manager, so the shot is the window's client
 # area without a frame.

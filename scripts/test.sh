@@ -1,23 +1,18 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build, then the whole
 # suite again under AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer, then a short run of every fuzz target.
+# LeakSanitizer, then a 20-second run of every fuzz target (clang). Each
+# step is a preset of CMakePresets.json. Installs what is missing first
+# (scripts/deps.sh); a test whose tool is missing fails and names it.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 JOBS=$(nproc)
-export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+for preset in default asan; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+  ctest --preset "$preset" -j "$JOBS"
+done
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCHANXREF_SANITIZE=address,undefined >/dev/null
-cmake --build build-asan -j "$JOBS"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$JOBS"
-
-# A short run of every fuzz target (built with clang, sanitizers on), when
-# clang is there.
-if command -v clang++ >/dev/null 2>&1; then
-  sh fuzz/run.sh 20
-fi
+sh fuzz/run.sh 20
