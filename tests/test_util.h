@@ -195,7 +195,11 @@ inline CliRun RunProgram(const std::filesystem::path& dir, const std::string& pr
   const TempDir io;
   const std::filesystem::path out = io.Root() / "out", err = io.Root() / "err", peak = io.Root() / "peak";
   std::vector<std::string> command;
-  if (limits.measure_peak) command = {"/usr/bin/time", "-f", "%M", "-o", peak.string()};
+  if (limits.measure_peak) {
+    if (::access("/usr/bin/time", X_OK) != 0)
+      throw std::runtime_error("/usr/bin/time is missing (package time; sh scripts/deps.sh installs it)");
+    command = {"/usr/bin/time", "-f", "%M", "-o", peak.string()};
+  }
   command.push_back(program);
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
