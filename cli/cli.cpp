@@ -22,12 +22,15 @@ std::string Usage() {
       "usage: chanxref-cli [--dir DIR] [--no-defaults] [--zap2it FILE] [--silicondust FILE] [--frq FILE]\n"
       "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN]\n"
       "                    [--format text|tsv|csv|json] VIEW...\n"
-      "views:";
+      "views, run in the order given:\n";
   for (const ViewInfo& view : Views()) {
-    usage += ' ';
+    usage += "  ";
     usage += view.name;
+    usage.append(view.name.size() < 13 ? 13 - view.name.size() : 1, ' ');
+    usage += view.shows;
+    usage += '\n';
   }
-  usage += "\nformats other than text: table views only (all but";
+  usage += "formats other than text: table views only (all but";
   const char* separator = " ";
   for (const ViewInfo& view : Views()) {
     if (view.machine_formats) continue;
@@ -44,7 +47,7 @@ struct UsageError {
 };
 
 struct Options {
-  std::string dir = ".";
+  std::optional<std::string> dir;  // --dir, when given
   bool defaults = true;
   std::vector<std::pair<int, std::string>> loads;  // slot tag, file name
   std::optional<std::string> provider_id;
@@ -90,17 +93,23 @@ bool ParseInt(const std::string& text, int& value) {
   }
 }
 
+// The sort drop-down's entries (with or without the last entry's blank),
+// the machine formats' column names ignoring case, or -1..6.
 int ParseSort(const std::string& text) {
   int column = 0;
-  if (ParseInt(text, column)) {
-    if (column < -1 || column > 6) throw UsageError{"sort column out of range: " + text};
-    return column;
-  }
+  if (ParseInt(text, column) && column >= -1 && column <= 6) return column;
   const auto& entries = SortEntries();
+  const std::vector<std::string> names = {"StnNum", "Lineup", "Override", "PhyOverride", "Avail", "StaName", "Channel"};
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (text == entries[i] || text + " " == entries[i]) return static_cast<int>(i);
+    if (text == entries[i] || text + " " == entries[i] || SameTextIgnoreCase(text, names[i])) {
+      return static_cast<int>(i);
+    }
   }
-  throw UsageError{"unknown sort column: " + text};
+  std::string accepted;
+  for (const std::string& entry : entries) accepted += " \"" + entry + "\",";
+  throw UsageError{"unknown sort column: " + text + "; accepted: -1 to 6," + accepted +
+                   " or a column name of the table formats (StnNum, Lineup, Override, PhyOverride, Avail, StaName, "
+                   "Channel)"};
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {
@@ -171,19 +180,45 @@ Options ParseArgs(const std::vector<std::string>& args) {
   return options;
 }
 
-std::string InDir(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir == ".") return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+// A start-up file's name: bare without --dir, else DIR and the name joined
+// by one "/".
+std::string InDir(const std::optional<std::string>& dir, const std::string& name) {
+  if (!dir || dir->empty()) return name;
+  return dir->back() == '/' ? *dir + name : *dir + "/" + name;
 }
 
-void LoadDefaults(const std::string& dir) {
-  for (const StartupFile& file : StartupFiles(dir)) LoadSlot(file.tag, InDir(dir, file.name));
+// An error while loading names the file it was loading.
+struct LoadError {
+  std::string file;
+  std::string text;
+};
+
+void Load(int tag, const std::string& name, bool explicit_name, std::ostream& err) {
+  bool loaded = false;
+  try {
+    loaded = LoadSlot(tag, name);
+  } catch (const std::exception& error) {
+    throw LoadError{name, ErrorBoxText(error)};
+  }
+  // A missing default file is no news; a name the user gave is.
+  if (!loaded && explicit_name) err << "chanxref-cli: " << name << ": " << MissingReason(name) << '\n';
+}
+
+void LoadFiles(const Options& options, std::ostream& err) {
+  if (options.defaults) {
+    const std::string folder = options.dir && !options.dir->empty() ? *options.dir : ".";
+    for (const StartupFile& file : StartupFiles(folder)) Load(file.tag, InDir(options.dir, file.name), false, err);
+  }
+  for (const auto& [tag, name] : options.loads) Load(tag, name, true, err);
 }
 
 int ResolveProvider(const Options& options) {
   if (options.provider_index) {
     const int index = *options.provider_index;
-    if (index >= ProviderList.Count()) throw UsageError{"provider index out of range: " + std::to_string(index)};
+    if (index >= ProviderList.Count()) {
+      throw UsageError{"provider index out of range: " + std::to_string(index) + "; accepted: -1 to " +
+                       std::to_string(ProviderList.Count() - 1)};
+    }
     return index;
   }
   if (options.provider_id) {
@@ -191,7 +226,18 @@ int ResolveProvider(const Options& options) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (SameTextIgnoreCase(entries[i], *options.provider_id)) return static_cast<int>(i);
     }
-    throw UsageError{"unknown provider: " + *options.provider_id};
+    std::string accepted;
+    for (int i = 0; i < ProviderList.Count(); ++i) {
+      accepted += (i == 0 ? " " : ", ") + ProviderList.Entry(i);
+      // The data source that uses the provider, as the user may know it.
+      for (int d = 0; d < DataSourceList.Count(); ++d) {
+        if (TableEntry(DsProviderIds, d) != ProviderList.Entry(i)) continue;
+        accepted += " (" + DataSourceList.Entry(d) + ")";
+        break;
+      }
+    }
+    throw UsageError{"unknown provider: " + *options.provider_id + "; providers:" +
+                     (accepted.empty() ? std::string(" none (no properties file loaded)") : accepted)};
   }
   return ProviderList.Count() > 0 ? 0 : -1;
 }
@@ -222,10 +268,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   try {
-    if (options.defaults) LoadDefaults(options.dir);
-    for (const auto& [tag, name] : options.loads) LoadSlot(tag, name);
-  } catch (const std::exception& error) {
-    PrintError(err, error);
+    LoadFiles(options, err);
+  } catch (const LoadError& error) {
+    err << "chanxref-cli: " << error.file << ": " << error.text << '\n';
     return 1;
   }
   int provider = -1;

@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/first_index.h"
 #include "core/lineup.h"
+#include "core/sort_keys.h"
 #include "core/state.h"
 #include "core/text.h"
-#include "core/sort_keys.h"
 
 namespace chanxref {
 
@@ -114,6 +117,29 @@ std::vector<int> PlacementOrder(int rows) {
   return order;
 }
 
+namespace {
+
+// The rows of LineupTable in the order they print.
+class LineupRows : public CellSource {
+ public:
+  explicit LineupRows(std::vector<int> order) : order_(std::move(order)) {}
+  std::size_t Rows() const override { return order_.size(); }
+  std::optional<std::string_view> At(std::size_t row, std::size_t column) const override {
+    return LineupTable.Get(static_cast<int>(column), order_[row]);
+  }
+  // An empty cell prints as blanks: the lineup has no missing cells.
+  void ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const override {
+    for (std::size_t column = 0; column < columns; ++column) {
+      shown[column] = LineupTable.Get(static_cast<int>(column), order_[row]);
+    }
+  }
+
+ private:
+  std::vector<int> order_;
+};
+
+}  // namespace
+
 BuiltView BuildLineupTable(const ViewContext& context) {
   LineupTable.Clear();
   StationList.Clear();
@@ -144,10 +170,7 @@ BuiltView BuildLineupTable(const ViewContext& context) {
     built.error = std::current_exception();
     return built;
   }
-  built.table.ReserveRows(order.size());
-  for (const int r : order) {
-    for (int column = 0; column < LineupTableT::kColumns; ++column) built.table.Add(LineupTable.Get(column, r));
-  }
+  built.table.SetSource(std::make_shared<LineupRows>(std::move(order)));
   return built;
 }
 
@@ -158,7 +181,7 @@ void PrintLineupTable(const Table& table, TextPane& pane) {
   static const RowFormat row("%9s%8s%9s%13s   %2s  %-8s%8s");
   std::vector<std::string_view> cells(LineupTableT::kColumns);
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = table.Cell(r, c);
+    table.ShownRow(r, cells.data());
     pane.AddLine(row(cells));
   }
 }

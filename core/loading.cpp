@@ -1,6 +1,10 @@
 #include "core/loading.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <utility>
@@ -53,6 +57,51 @@ std::vector<std::string> FrqEntries(const std::string& dir) {
 std::string FirstFrqEntry(const std::string& dir) {
   std::vector<std::string> names = FrqEntries(dir);
   return names.empty() ? std::string() : std::move(names.front());
+}
+
+namespace {
+const char* SlotFileNoun(int tag) {
+  switch (tag) {
+    case kZap2ItSlot: return "the Zap2It text file";
+    case kSiliconDustSlot: return "the SiliconDust text file";
+    case kSageScanSlot: return "the Sage scan file";
+    default: return "the Sage properties file";
+  }
+}
+
+bool SlotLoaded(int tag) {
+  switch (tag) {
+    case kZap2ItSlot: return Zap2ItLoaded;
+    case kSiliconDustSlot: return SiliconDustLoaded;
+    case kSageScanSlot: return SageScanLoaded;
+    default: return SagePropertiesLoaded;
+  }
+}
+}  // namespace
+
+std::string MissingFilesNotice(const std::vector<int>& slots) {
+  std::vector<const char*> missing;
+  for (const int tag : slots) {
+    if (!SlotLoaded(tag)) missing.push_back(SlotFileNoun(tag));
+  }
+  if (missing.empty()) return {};
+  std::string notice = "You must first identify ";
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (i > 0) notice += i + 1 == missing.size() ? " and " : ", ";
+    notice += missing[i];
+  }
+  return notice + ".";
+}
+
+std::string MissingReason(const std::string& name) {
+  struct stat info {};
+  int error = ENOENT;
+  if (::stat(name.c_str(), &info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  }
+  return std::strerror(error);
 }
 
 std::vector<StartupFile> StartupFiles(const std::string& dir) {

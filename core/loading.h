@@ -25,6 +25,15 @@ std::vector<std::string> FrqEntries(const std::string& dir);
 // The first of them; empty when none matches.
 std::string FirstFrqEntry(const std::string& dir);
 
+// The notice of a view that needs the files of `slots`: "You must first
+// identify" and the files whose loaded flags are false, in slot order; the
+// empty text when every one is loaded.
+std::string MissingFilesNotice(const std::vector<int>& slots);
+
+// Why the existence test found no file of that name: the system's text for
+// a missing name, a path through a non-folder, or a folder.
+std::string MissingReason(const std::string& name);
+
 // One file that start-up loads: the slot and the entry's name in `dir`,
 // without any folder.
 struct StartupFile {

@@ -2,8 +2,8 @@
 // The records the three list readers build. Every field is a byte string; a
 // field that no line of its record sets keeps the placeholder "   -".
 
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace chanxref {
 
@@ -25,15 +25,16 @@ struct SiliconDustData {
   std::string GuideName = PlaceholderText;
   std::string Resolution = PlaceholderText;
   std::string Aspect = PlaceholderText;
-  // The GuideName as the scan gave it, once the remap view's renaming pass
-  // has replaced it; the reports read the names as loaded.
-  std::optional<std::string> RenamedFrom;
+  // The remap view's renaming pass appended "DT" to GuideName; the reports
+  // read the names as loaded.
+  bool Renamed = false;
   bool operator==(const SiliconDustData&) const = default;
 };
 
 // The program's guide name as the scan gave it.
-inline const std::string& NameAsRead(const SiliconDustData& program) {
-  return program.RenamedFrom ? *program.RenamedFrom : program.GuideName;
+inline std::string_view NameAsRead(const SiliconDustData& program) {
+  const std::string_view name = program.GuideName;
+  return program.Renamed ? name.substr(0, name.size() - 2) : name;
 }
 
 struct SageScanData {

@@ -15,6 +15,7 @@
 #include "core/channel_keys.h"
 #include "core/first_index.h"
 #include "core/lineup.h"
+#include "core/loading.h"
 #include "core/name_list.h"
 #include "core/report_layout.h"
 #include "core/state.h"
@@ -198,7 +199,7 @@ Table BuildMatchTable() {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     const int program = programs.Find(c.PhyProg);
     const SiliconDustData* p = program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(program)];
-    const std::string scanned = p == nullptr ? std::string() : NameAsRead(*p);
+    const std::string scanned = p == nullptr ? std::string() : std::string(NameAsRead(*p));
     std::string channel = p == nullptr ? std::string() : VirtualNumberKey(p->GuideNumber);
     if (channel.empty()) channel = VirtualNumberKey(MajorMinor(c.Channel));
     const bool widescreen = p != nullptr && p->Aspect == "16:9" && !EndsInDT(scanned);
@@ -633,24 +634,27 @@ Table BuildAuditTable(const ViewContext& context) {
 }  // namespace
 
 BuiltView BuildMatchReport(const ViewContext&) {
-  if (!Zap2ItLoaded || !SiliconDustLoaded || !SageScanLoaded) {
-    return {"You must first identify the first three files.", {}, {}};
-  }
+  std::string notice = MissingFilesNotice({kZap2ItSlot, kSiliconDustSlot, kSageScanSlot});
+  if (!notice.empty()) return {std::move(notice), {}, {}};
   return {"", BuildMatchTable(), {}};
 }
 
 void PrintMatchReport(const Table& table, TextPane& pane) { PrintReportTable(MatchColumns(), table, pane); }
 
 BuiltView BuildScanDiffReport(const ViewContext&) {
-  if (!SiliconDustLoaded || !SageScanLoaded) {
-    return {"You must first identify the SiliconDust text file and the Sage scan file.", {}, {}};
-  }
+  std::string notice = MissingFilesNotice({kSiliconDustSlot, kSageScanSlot});
+  if (!notice.empty()) return {std::move(notice), {}, {}};
   return {"", BuildScanDiffTable(), {}};
 }
 
 void PrintScanDiffReport(const Table& table, TextPane& pane) { PrintReportTable(ScanDiffColumns(), table, pane); }
 
-BuiltView BuildAuditReport(const ViewContext& context) { return {"", BuildAuditTable(context), {}}; }
+// Without a listing every station would be "not in listing".
+BuiltView BuildAuditReport(const ViewContext& context) {
+  std::string notice = MissingFilesNotice({kZap2ItSlot, kSagePropertiesSlot});
+  if (!notice.empty()) return {std::move(notice), {}, {}};
+  return {"", BuildAuditTable(context), {}};
+}
 
 void PrintAuditReport(const Table& table, TextPane& pane) { PrintReportTable(AuditColumns(), table, pane); }
 

@@ -128,14 +128,49 @@ RowMark Table::Mark(std::size_t row) const {
 
 void Table::ReserveRows(std::size_t rows) { cells_.reserve(rows * columns.size()); }
 
+void Table::Keep() {
+  if (!source_) return;
+  const std::shared_ptr<const CellSource> source = std::move(source_);
+  const std::size_t rows = source->Rows();
+  cells_.clear();
+  arena_.clear();
+  ReserveRows(rows);
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const std::optional<std::string_view> cell = source->At(r, c);
+      if (cell) {
+        Add(*cell);
+      } else {
+        AddMissing();
+      }
+    }
+  }
+}
+
 std::string_view Table::Cell(std::size_t row, std::size_t column) const {
+  if (source_) return source_->At(row, column).value_or(std::string_view());
   const Slot& slot = At(row, column);
   if (slot.offset == kMissing) return {};
   return std::string_view(arena_).substr(slot.offset, slot.length);
 }
 
 std::string_view Table::Shown(std::size_t row, std::size_t column) const {
+  if (source_) return source_->At(row, column).value_or(std::string_view(PlaceholderText));
   return Missing(row, column) ? std::string_view(PlaceholderText) : Cell(row, column);
+}
+
+void CellSource::ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const {
+  for (std::size_t column = 0; column < columns; ++column) {
+    shown[column] = At(row, column).value_or(std::string_view(PlaceholderText));
+  }
+}
+
+void Table::ShownRow(std::size_t row, std::string_view* shown) const {
+  if (source_) {
+    source_->ShownRow(row, columns.size(), shown);
+    return;
+  }
+  for (std::size_t column = 0; column < columns.size(); ++column) shown[column] = Shown(row, column);
 }
 
 std::vector<std::string> Table::Row(std::size_t row) const {

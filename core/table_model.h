@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +35,25 @@ namespace chanxref {
 // (an ambiguous match, a conflict, a disagreement).
 enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict };
 
+// Where the cells of a table built from the loaded lists come from: the
+// records themselves, read where they stand, so that printing a table costs
+// no copy of its bytes.
+class CellSource {
+ public:
+  virtual ~CellSource() = default;
+  virtual std::size_t Rows() const = 0;
+  // The cell's bytes; nullopt for a missing cell.
+  virtual std::optional<std::string_view> At(std::size_t row, std::size_t column) const = 0;
+  // The cells of a whole row as the text prints them (the placeholder for
+  // a missing cell) into shown[0..columns-1]: one call where a printer
+  // reads every cell.
+  virtual void ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const;
+};
+
 // A table's rows as cells of bytes. A cell may be missing: a join found
-// nothing for it (the text tables print the placeholder there). Cells are
-// kept in one byte arena, since a large table has many short cells.
+// nothing for it (the text tables print the placeholder there). A table
+// holds its cells in one byte arena (a large table has many short cells),
+// or reads them from a CellSource.
 class Table {
  public:
   Table() = default;
@@ -51,6 +68,14 @@ class Table {
   // without a Zap2It listing): its text shows a fixed tail for those cells.
   bool join_skipped = false;
 
+  // Cells read from the loaded records. Such a table reads the lists when
+  // its cells are read: print it before anything loads or changes them, or
+  // Keep it first.
+  void SetSource(std::shared_ptr<const CellSource> source) { source_ = std::move(source); }
+  // Copies the cells of a source into the table, so it no longer depends on
+  // the loaded lists.
+  void Keep();
+
   // Cells are added row by row, in column order.
   void Add(std::string_view text);
   void AddMissing();
@@ -63,14 +88,21 @@ class Table {
   void SetMark(std::size_t row, RowMark mark);
   RowMark Mark(std::size_t row) const;
 
-  std::size_t RowCount() const { return columns.empty() ? 0 : cells_.size() / columns.size(); }
-  bool Missing(std::size_t row, std::size_t column) const { return At(row, column).offset == kMissing; }
+  std::size_t RowCount() const {
+    if (source_) return source_->Rows();
+    return columns.empty() ? 0 : cells_.size() / columns.size();
+  }
+  bool Missing(std::size_t row, std::size_t column) const {
+    return source_ ? !source_->At(row, column) : At(row, column).offset == kMissing;
+  }
   // The cell's bytes; the empty text for a missing cell.
   std::string_view Cell(std::size_t row, std::size_t column) const;
   // The cell as the text tables print it: the placeholder for a missing cell.
   std::string_view Shown(std::size_t row, std::size_t column) const;
   // A row's cells as printed, for tests and diagnostics.
   std::vector<std::string> Row(std::size_t row) const;
+  // A row's cells as the text prints them, into shown[0..columns-1].
+  void ShownRow(std::size_t row, std::string_view* shown) const;
 
  private:
   static constexpr std::uint64_t kMissing = ~std::uint64_t{0};
@@ -79,6 +111,7 @@ class Table {
     std::uint64_t length = 0;
   };
   const Slot& At(std::size_t row, std::size_t column) const { return cells_[row * columns.size() + column]; }
+  std::shared_ptr<const CellSource> source_;  // null: the cells below
   std::vector<Slot> cells_;
   std::string arena_;
   std::vector<std::optional<RowMark>> marks_;  // by row, as far as any was set

@@ -41,6 +41,7 @@ class RowFormat {
   // The formatted row; `values` must hold ItemCount() texts.
   std::string operator()(std::initializer_list<std::string_view> values) const;
   std::string operator()(const std::vector<std::string_view>& values) const;
+  std::string Format(const std::string_view* values, std::size_t count) const;
 
  private:
   struct Item {
@@ -49,7 +50,6 @@ class RowFormat {
     bool left = false;
   };
   void Append(std::string& out, const std::string_view* values, std::size_t count) const;
-  std::string Format(const std::string_view* values, std::size_t count) const;
   std::vector<Item> items_;
   std::string tail_;
 };

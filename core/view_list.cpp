@@ -21,15 +21,15 @@ ViewContext ProviderContext(int provider_index) {
 
 const std::vector<ViewInfo>& Views() {
   static const std::vector<ViewInfo> views = {
-      {ViewId::Zap2It, "zap2it", "", false, true, BuildZap2ItTable, PrintZap2ItTable},
-      {ViewId::SiliconDust, "silicondust", "", false, true, BuildSiliconDustTable, PrintSiliconDustTable},
-      {ViewId::Remap, "remap", "", false, true, BuildRemapTable, PrintRemapTable},
-      {ViewId::Lineup, "lineup", "", true, true, BuildLineupTable, PrintLineupTable},
-      {ViewId::Matches, "matches", "Match report", false, true, BuildMatchReport, PrintMatchReport},
-      {ViewId::ScanDiff, "scandiff", "Scan comparison", false, true, BuildScanDiffReport, PrintScanDiffReport},
-      {ViewId::Audit, "audit", "Lineup audit", true, true, BuildAuditReport, PrintAuditReport},
-      {ViewId::Devices, "devices", "", false, false, BuildDevicesTable, PrintDevicesTable},
-      {ViewId::DataSources, "datasources", "", false, false, BuildDataSourcesTable, PrintDataSourcesTable},
+      {ViewId::Zap2It, "zap2it", "", "the guide's stations: name, channel and station number", false, true, BuildZap2ItTable, PrintZap2ItTable},
+      {ViewId::SiliconDust, "silicondust", "", "the tuner scan's programs, with the guide station of the same name", false, true, BuildSiliconDustTable, PrintSiliconDustTable},
+      {ViewId::Remap, "remap", "", "for each channel of Sage's scan, the guide channel and station to remap it to", false, true, BuildRemapTable, PrintRemapTable},
+      {ViewId::Lineup, "lineup", "", "a provider's lineup with its overrides, unavailable stations and guide names", true, true, BuildLineupTable, PrintLineupTable},
+      {ViewId::Matches, "matches", "Match report", "how each Sage channel matched a guide station, and what to check", false, true, BuildMatchReport, PrintMatchReport},
+      {ViewId::ScanDiff, "scandiff", "Scan comparison", "where Sage's scan and the tuner scan disagree", false, true, BuildScanDiffReport, PrintScanDiffReport},
+      {ViewId::Audit, "audit", "Lineup audit", "what in a provider's lineup needs attention", true, true, BuildAuditReport, PrintAuditReport},
+      {ViewId::Devices, "devices", "", "the capture devices of the properties file", false, false, BuildDevicesTable, PrintDevicesTable},
+      {ViewId::DataSources, "datasources", "", "the EPG data sources of the properties file", false, false, BuildDataSourcesTable, PrintDataSourcesTable},
   };
   return views;
 }

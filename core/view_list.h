@@ -43,6 +43,7 @@ struct ViewInfo {
   ViewId id;
   std::string_view name;    // as the command line spells it
   std::string_view report;  // the window's "Report:" entry; empty for other views
+  std::string_view shows;   // one line on what it shows, for the command line's help
   bool takes_provider;
   bool machine_formats;  // also printed as TSV, CSV and JSON, not only as text
   BuiltView (*build)(const ViewContext&);

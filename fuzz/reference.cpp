@@ -355,8 +355,8 @@ std::optional<std::vector<std::string>> RemapView(std::vector<SiliconDustData>& 
     const std::string candidate = p.GuideName + "DT";
     for (int s = 1; s <= Zap2ItCount; ++s) {
       if (Zap2ItList[static_cast<std::size_t>(s)].StaName == candidate) {
-        p.RenamedFrom = p.GuideName;
         p.GuideName = candidate;
+        p.Renamed = true;
         break;
       }
     }

@@ -303,7 +303,11 @@ void TForm1::ShowTableView(chanxref::ViewId view) {
     std::optional<chanxref::Table> table =
         chanxref::ShowView(view, pane_, chanxref::ProviderContext(ProviderIds->currentIndex()));
     pane_.Flush();
-    if (table) last_table_ = std::move(table);
+    if (table) {
+      // The pane keeps showing this table after later loads change the lists.
+      table->Keep();
+      last_table_ = std::move(table);
+    }
     shown = true;
   });
   if (!shown) last_table_.reset();
