@@ -149,19 +149,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (StationList.Count() <= 200) {
     for (int column = -1; column <= 7; ++column) CheckLineup(provider, column);
   }
+  // The panels' contents refuse without a properties file, as the views do.
+  const std::string properties_notice = "You must first identify the Sage properties file.";
   {
     LinesPane pane = PaneWithText();
     ShowView(ViewId::Devices, pane, {});
-    FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DeviceCount > 0 ? DeviceCount : 1) + 1,
-               "devices panel lines");
-    for (std::size_t n = 1; n < pane.lines.size(); ++n) {
-      FUZZ_CHECK(pane.lines[n].rfind(std::to_string(n) + ": ", 0) == 0, "devices panel line " + std::to_string(n));
+    if (!SagePropertiesLoaded) {
+      FUZZ_CHECK(pane.notices == std::vector<std::string>{properties_notice}, "devices panel notice");
+    } else {
+      FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DeviceCount > 0 ? DeviceCount : 1) + 1,
+                 "devices panel lines");
+      for (std::size_t n = 1; n < pane.lines.size(); ++n) {
+        FUZZ_CHECK(pane.lines[n].rfind(std::to_string(n) + ": ", 0) == 0, "devices panel line " + std::to_string(n));
+      }
     }
   }
   {
     LinesPane pane = PaneWithText();
     ShowView(ViewId::DataSources, pane, {});
-    FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DataSourceList.Count()) + 1, "data sources panel lines");
+    if (!SagePropertiesLoaded) {
+      FUZZ_CHECK(pane.notices == std::vector<std::string>{properties_notice}, "data sources panel notice");
+    } else {
+      FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DataSourceList.Count()) + 1,
+                 "data sources panel lines");
+    }
   }
   CheckLists();
   ResetState();

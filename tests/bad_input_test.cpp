@@ -273,13 +273,14 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
     try {
       LoadSlot(tag, (dir / name).string());
     } catch (const Error& error) {
-      return Expected{1, "", "chanxref-cli: " + ErrorBoxText(error) + "\n"};
+      return Expected{1, "", "chanxref-cli: " + name + ": " + ErrorBoxText(error) + "\n"};
     }
   }
   const int provider = ProviderList.Count() > 0 ? 0 : -1;
   const char* const notices[] = {"You must first identify a valid Zap2It text file.",
                                  "You must first identify the SiliconDust text file.",
                                  "You must first identify the first three files."};
+  const std::string properties_notice = "You must first identify the Sage properties file.";
   auto print = [&e](const std::optional<std::vector<std::string>>& lines, const char* notice) {
     if (!lines) {
       e.err += std::string(notice) + "\n";
@@ -309,6 +310,10 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
     if (view == "devices" || view == "datasources") {
       LinesPane pane;
       ShowView(view == "devices" ? ViewId::Devices : ViewId::DataSources, pane, {});
+      if (!SagePropertiesLoaded) {
+        e.err += properties_notice + "\n";
+        e.status = 3;
+      }
       e.out += pane.Text();
     }
   }
@@ -524,7 +529,11 @@ std::uint64_t AllFour(const fs::path& dir, const std::string& bytes) {
   return 4 * bytes.size();
 }
 
-Expected Failure(const std::string& text) { return Expected{1, "", "chanxref-cli: " + text + ".\n"}; }
+// The error line of a failed load names the file as the run gave it: the
+// runs start in the folder without --dir, so a default file by its name.
+Expected Failure(const std::string& file, const std::string& text) {
+  return Expected{1, "", "chanxref-cli: " + file + ": " + text + ".\n"};
+}
 
 std::vector<CliCase> CliCases() {
   const std::vector<std::string> all(std::begin(kAllViews), std::end(kAllViews));
@@ -596,7 +605,7 @@ std::vector<CliCase> CliCases() {
          fs::create_symlink("Zap2It.txt", dir / "loop");
          return std::uint64_t{0};
        },
-       all, Failure(std::strerror(ELOOP))},
+       all, Failure("Zap2It.txt", std::strerror(ELOOP))},
   };
   const char* const names[] = {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"};
   const char* const kinds[] = {"Zap2It", "SiliconDust", "Frq", "Properties"};
@@ -606,19 +615,19 @@ std::vector<CliCase> CliCases() {
     cases.push_back({kind + "Fifo", [name](const fs::path& dir) {
                        MakeFifo(dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure("Not a regular file")});
+                     }, all, Failure(name, "Not a regular file")});
     cases.push_back({kind + "Socket", [name](const fs::path& dir) {
                        MakeSocket(dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure(std::strerror(ENXIO))});
+                     }, all, Failure(name, std::strerror(ENXIO))});
     cases.push_back({kind + "DevNullLink", [name](const fs::path& dir) {
                        fs::create_symlink("/dev/null", dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure("Not a regular file")});
+                     }, all, Failure(name, "Not a regular file")});
     cases.push_back({kind + "DevZeroLink", [name](const fs::path& dir) {
                        fs::create_symlink("/dev/zero", dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure("Not a regular file")});
+                     }, all, Failure(name, "Not a regular file")});
   }
   return cases;
 }
@@ -766,7 +775,7 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
       EXPECT_EQ(run.err, "You must first identify a valid Zap2It text file.\n");
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "chanxref-cli: "s + std::strerror(ENOENT) + ".\n");
+      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + ".\n");
     }
   }
   churn.reset();

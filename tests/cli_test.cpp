@@ -208,8 +208,9 @@ TEST_F(CliTest, RemapThenSiliconDustShowsRenamedNames) {
 
 // Explicit loads run after the defaults, in command-line order, each setting
 // its flag as a browse does: a missing file clears the flag and leaves the
-// records (which the lineup's join still reads). Relative names are taken
-// from the current folder, not from --dir.
+// records (which the lineup's join still reads), and the line
+// "chanxref-cli: FILE: REASON" says why. Relative names are taken from the
+// current folder, not from --dir.
 TEST_F(CliTest, ExplicitLoadsInOrder) {
   const std::string other = root + "/other";
   temp_.Folder("other", {{"Zap2It.txt", Zap2ItPage({{"77", "9", "KOTH"}})}});
@@ -225,17 +226,22 @@ TEST_F(CliTest, ExplicitLoadsInOrder) {
       {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--zap2it", other + "/Zap2It.txt", "zap2it"}, 0,
        other_out, ""},
       {{"--no-defaults", "--zap2it", other + "/Zap2It.txt", "--zap2it", dir + "/missing.txt", "zap2it"}, 3, "",
-       kZap2ItNotice},
-      {{"--no-defaults", "--zap2it", dir, "zap2it"}, 3, "", kZap2ItNotice},
+       "chanxref-cli: " + dir + "/missing.txt: No such file or directory\n" + kZap2ItNotice},
+      {{"--no-defaults", "--zap2it", dir, "zap2it"}, 3, "", "chanxref-cli: " + dir + ": Is a directory\n" + kZap2ItNotice},
+      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt/x", "zap2it"}, 3, "",
+       "chanxref-cli: " + dir + "/Zap2It.txt/x: Not a directory\n" + kZap2ItNotice},
       {{"--dir", dir, "--zap2it", dir + "/missing.txt", "--provider-index", "0", "--sort", "-1", "lineup", "zap2it"},
        3,
        kLineupHead +
            "       10" "       5" "         " "             " "   " "  " "  " "WABC    " "       4\n"
            "       12" "       6" "         " "             " "   " "no" "  " + kStationName12 + "    " "       3\n"
            "       11" "       7" "         " "             " "   " "  " "  " "WXYZDT  " "       2\n",
-       kZap2ItNotice},
+       "chanxref-cli: " + dir + "/missing.txt: No such file or directory\n" + kZap2ItNotice},
       {{"--dir", other, "--no-defaults", "--zap2it", "other/Zap2It.txt", "zap2it"}, 0, other_out, ""},
-      {{"--dir", other, "--no-defaults", "--zap2it", "Zap2It.txt", "zap2it"}, 3, "", kZap2ItNotice},
+      {{"--dir", other, "--no-defaults", "--zap2it", "Zap2It.txt", "zap2it"}, 3, "",
+       "chanxref-cli: Zap2It.txt: No such file or directory\n" + kZap2ItNotice},
+      // A missing default file says nothing.
+      {{"--dir", other + "/none", "zap2it"}, 3, "", kZap2ItNotice},
   };
   const fs::path cwd = fs::current_path();
   fs::current_path(root);
@@ -297,9 +303,9 @@ TEST_F(CliTest, ErrorsEndTheRun) {
     std::string out, err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "zap2it"}, "", "chanxref-cli: Not a regular file.\n"},
+      {{"--dir", bad, "zap2it"}, "", "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
       {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--frq", fifo, "zap2it"}, "",
-       "chanxref-cli: Not a regular file.\n"},
+       "chanxref-cli: " + fifo + ": Not a regular file.\n"},
       {{"--no-defaults", "--zap2it", bad + "/Zap2It.txt", "--properties", bad + "/Sage.properties", "--sort",
         "Override", "zap2it", "lineup", "zap2it"},
        kZap2ItOut + kLineupHead, "chanxref-cli: '' is not a valid integer value.\n"},
@@ -311,6 +317,51 @@ TEST_F(CliTest, ErrorsEndTheRun) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+// An error's line names the file: as given, or a default file's name alone
+// without --dir and joined to DIR by one "/" with it.
+TEST_F(CliTest, ErrorLinesNameTheFile) {
+  const std::string bad = temp_.Folder("named", {});
+  temp_.Fifo("named/SiliconDust.txt");
+  const std::string fifo = temp_.Fifo("pipe");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--dir", bad, "zap2it"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--dir", bad + "/", "zap2it"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--no-defaults", "--silicondust", fifo, "zap2it"}, "chanxref-cli: " + fifo + ": Not a regular file.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CliRun r = Cli(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+  const fs::path cwd = fs::current_path();
+  fs::current_path(bad);
+  const CliRun bare = Cli({"zap2it"});
+  fs::current_path(cwd);
+  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file.\n");
+}
+
+// --sort and --provider name what they accept.
+TEST_F(CliTest, UsageErrorsListTheAcceptedValues) {
+  CliRun r = Cli({"--dir", dir, "--sort", "Name", "lineup"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "chanxref-cli: unknown sort column: Name; accepted: -1 to 6, \"StnNum\", \"Lineup\", \"Override\", "
+            "\"Phy-Override\", \"Avail\", \"Sta Name\", \"Channel \", or a column name of the table formats "
+            "(StnNum, Lineup, Override, PhyOverride, Avail, StaName, Channel)");
+  r = Cli({"--dir", dir, "--provider", "TWC", "lineup"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "chanxref-cli: unknown provider: TWC; providers: P1 (DS1), P2");
+  // The table formats' column names sort too, ignoring case.
+  EXPECT_EQ(Cli({"--dir", dir, "--sort", "staname", "lineup"}).out,
+            Cli({"--dir", dir, "--sort", "Sta Name", "lineup"}).out);
 }
 
 // The program passes RunCli's status out and reads the current folder when

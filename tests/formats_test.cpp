@@ -235,8 +235,10 @@ TEST(CliFormatTest, NamesAreCheckedBeforeAnythingLoads) {
 TEST(CliFormatTest, RefusalsAndErrorsPrintNoTable) {
   const CliRun refused = Cli({"--no-defaults", "--format", "json", "matches", "audit"});
   EXPECT_EQ(refused.status, 3);
-  EXPECT_EQ(refused.err, "You must first identify the first three files.\n");
-  EXPECT_EQ(refused.out.substr(0, 17), "{\"view\":\"audit\",\"");
+  EXPECT_EQ(refused.err,
+            "You must first identify the Zap2It text file, the SiliconDust text file and the Sage scan file.\n"
+            "You must first identify the Zap2It text file and the Sage properties file.\n");
+  EXPECT_EQ(refused.out, "");
 
   test::TempDir dir;
   dir.Write("Sage.properties", "epg/channel_lineups/P=1,x;2,3;\r\n");

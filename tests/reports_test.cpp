@@ -319,6 +319,7 @@ TEST_F(ReportsTest, AuditFindings) {
 // finding only when an override moves the station off both.
 TEST_F(ReportsTest, AuditSeveralNumbersOnlyWhenTheyConflict) {
   ProviderList.Append("P");
+  SagePropertiesLoaded = true;
   Lineups = {"1,2&702;2,4&704;3,5&705;"};
   LineupOverrides = {"1,2-1;2,9;"};
   SetZap2It({Station("1", "2", "A"), Station("2", "4", "B"), Station("3", "5", "C")});
@@ -363,9 +364,21 @@ TEST_F(ReportsTest, ReportsRefuseWithoutTheirFilesAndKeepThePane) {
   pane.lines = {"earlier"};
   EXPECT_FALSE(ShowView(ViewId::ScanDiff, pane, {}).has_value());
   EXPECT_EQ(pane.lines, std::vector<std::string>{"earlier"});
-  EXPECT_EQ(pane.notices, (std::vector<std::string>{
-                              "You must first identify the first three files.",
-                              "You must first identify the SiliconDust text file and the Sage scan file."}));
+  // Each notice names the files the report lacks.
+  EXPECT_EQ(pane.notices, (std::vector<std::string>{"You must first identify the Zap2It text file.",
+                                                    "You must first identify the Sage scan file."}));
+  SiliconDustLoaded = false;
+  pane.notices.clear();
+  ShowView(ViewId::Matches, pane, {});
+  ShowView(ViewId::Audit, pane, ProviderContext(0));
+  SagePropertiesLoaded = true;
+  ShowView(ViewId::Audit, pane, ProviderContext(0));
+  EXPECT_EQ(pane.notices,
+            (std::vector<std::string>{
+                "You must first identify the Zap2It text file, the SiliconDust text file and the Sage scan file.",
+                "You must first identify the Zap2It text file and the Sage properties file.",
+                "You must first identify the Zap2It text file."}));
+  EXPECT_EQ(pane.lines, std::vector<std::string>{"earlier"});
 }
 
 // ---- The four views stay as they are ---------------------------------------------

@@ -105,8 +105,8 @@ TEST_F(ReportsWindowTest, TheAuditIsOfTheSelectedProvider) {
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
-// Without their files two reports refuse with the notice box and leave the
-// pane; the audit never refuses.
+// Without their files the reports refuse with the notice box, which names
+// the files, and leave the pane.
 TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) {
   TForm1& window = Open();
   for (const ReportCase& report : kReports) {
@@ -115,12 +115,6 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
     ShowReport(window, report.entry);
     chanxref::LinesPane expected;
     report.show(expected, -1);
-    if (report.view == chanxref::ViewId::Audit) {
-      EXPECT_TRUE(expected.notices.empty());
-      EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
-      EXPECT_EQ(watcher.boxes.size(), boxes_before);
-      continue;
-    }
     ASSERT_EQ(expected.notices.size(), 1u);
     ASSERT_EQ(watcher.boxes.size(), boxes_before + 1);
     const SeenBox& box = watcher.boxes.back();
@@ -129,9 +123,11 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
     EXPECT_EQ(box.title, QApplication::applicationName());
     EXPECT_EQ(window.Memo1->Text(), "Memo1");
   }
-  ASSERT_EQ(watcher.boxes.size(), 2u);
-  EXPECT_EQ(watcher.boxes[0].text, "You must first identify the first three files.");
+  ASSERT_EQ(watcher.boxes.size(), 3u);
+  EXPECT_EQ(watcher.boxes[0].text,
+            "You must first identify the Zap2It text file, the SiliconDust text file and the Sage scan file.");
   EXPECT_EQ(watcher.boxes[1].text, "You must first identify the SiliconDust text file and the Sage scan file.");
+  EXPECT_EQ(watcher.boxes[2].text, "You must first identify the Zap2It text file and the Sage properties file.");
 }
 
 // The report list takes no typing: the keys move between its entries, and
