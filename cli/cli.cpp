@@ -193,23 +193,29 @@ struct LoadError {
   std::string text;
 };
 
-void Load(int tag, const std::string& name, bool explicit_name, std::ostream& err) {
-  bool loaded = false;
+template <typename LoadFile>
+bool Load(const std::string& name, LoadFile load) {
   try {
-    loaded = LoadSlot(tag, name);
+    return load();
   } catch (const std::exception& error) {
     throw LoadError{name, ErrorBoxText(error)};
   }
-  // A missing default file is no news; a name the user gave is.
-  if (!loaded && explicit_name) err << "chanxref-cli: " << name << ": " << MissingReason(name) << '\n';
 }
 
 void LoadFiles(const Options& options, std::ostream& err) {
   if (options.defaults) {
     const std::string folder = options.dir && !options.dir->empty() ? *options.dir : ".";
-    for (const StartupFile& file : StartupFiles(folder)) Load(file.tag, InDir(options.dir, file.name), false, err);
+    // A missing default file is no news.
+    for (const StartupFile& file : StartupFiles(folder)) {
+      const std::string path = InDir(options.dir, file.name);
+      Load(path, [&] { return LoadStartupFile(file, path); });
+    }
   }
-  for (const auto& [tag, name] : options.loads) Load(tag, name, true, err);
+  for (const auto& [tag, name] : options.loads) {
+    if (!Load(name, [&] { return LoadSlot(tag, name); })) {
+      err << "chanxref-cli: " << name << ": " << SlotLoads[tag].missing_reason << '\n';
+    }
+  }
 }
 
 int ResolveProvider(const Options& options) {

@@ -14,14 +14,39 @@
 
 namespace chanxref {
 
-bool LoadSlot(int tag, const std::string& name) {
+namespace {
+
+bool ReadSlot(int tag, const std::string& name, FileFormat& format) {
   switch (tag) {
-    case kZap2ItSlot: return Zap2ItLoaded = LoadZap2It(name);
-    case kSiliconDustSlot: return SiliconDustLoaded = LoadSiliconDust(name);
-    case kSageScanSlot: return SageScanLoaded = LoadSageScan(name);
-    case kSagePropertiesSlot: return SagePropertiesLoaded = LoadSageProperties(name);
-    default: return false;
+    case kZap2ItSlot:
+      format = FileFormat::Zap2ItPage;
+      return Zap2ItLoaded = LoadZap2It(name);
+    case kSiliconDustSlot:
+      format = FileFormat::SiliconDustScan;
+      return SiliconDustLoaded = LoadSiliconDust(name);
+    case kSageScanSlot:
+      format = FileFormat::SageScan;
+      return SageScanLoaded = LoadSageScan(name);
+    default:
+      format = FileFormat::SageProperties;
+      return SagePropertiesLoaded = LoadSageProperties(name);
   }
+}
+
+}  // namespace
+
+bool LoadSlot(int tag, const std::string& name) {
+  if (tag < kZap2ItSlot || tag > kSagePropertiesSlot) return false;
+  FileFormat format{};
+  const bool read = ReadSlot(tag, name, format);
+  SlotLoads[tag] = SlotLoad{name, read, read ? std::string() : MissingReason(name), format, {}};
+  return read;
+}
+
+bool LoadStartupFile(const StartupFile& file, const std::string& path) {
+  const bool read = LoadSlot(file.tag, path);
+  SlotLoads[file.tag].passed_over = file.passed_over;
+  return read;
 }
 
 std::string DefaultFileName(int tag) {
@@ -105,10 +130,15 @@ std::string MissingReason(const std::string& name) {
 }
 
 std::vector<StartupFile> StartupFiles(const std::string& dir) {
-  std::vector<StartupFile> files = {{kZap2ItSlot, DefaultFileName(kZap2ItSlot)},
-                                    {kSiliconDustSlot, DefaultFileName(kSiliconDustSlot)}};
-  if (std::string scan = FirstFrqEntry(dir); !scan.empty()) files.push_back({kSageScanSlot, std::move(scan)});
-  files.push_back({kSagePropertiesSlot, DefaultFileName(kSagePropertiesSlot)});
+  std::vector<StartupFile> files = {{kZap2ItSlot, DefaultFileName(kZap2ItSlot), {}},
+                                    {kSiliconDustSlot, DefaultFileName(kSiliconDustSlot), {}}};
+  std::vector<std::string> scans = FrqEntries(dir);
+  if (!scans.empty()) {
+    std::string first = std::move(scans.front());
+    scans.erase(scans.begin());
+    files.push_back({kSageScanSlot, std::move(first), std::move(scans)});
+  }
+  files.push_back({kSagePropertiesSlot, DefaultFileName(kSagePropertiesSlot), {}});
   return files;
 }
 

@@ -35,11 +35,16 @@ std::string MissingFilesNotice(const std::vector<int>& slots);
 std::string MissingReason(const std::string& name);
 
 // One file that start-up loads: the slot and the entry's name in `dir`,
-// without any folder.
+// without any folder; for the scan slot, the other "*.frq" entries.
 struct StartupFile {
   int tag;
   std::string name;
+  std::vector<std::string> passed_over;
 };
+
+// LoadSlot on a start-up file found at `path`, noting the entries it passed
+// over for the load summary.
+bool LoadStartupFile(const StartupFile& file, const std::string& path);
 
 // The files start-up loads from `dir`, in their order: "Zap2It.txt",
 // "SiliconDust.txt", the first "*.frq" entry when there is one, and

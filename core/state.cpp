@@ -31,6 +31,8 @@ std::vector<std::string> UnavailableStations;
 std::vector<CaptureDevice> Devices(2);
 int DeviceCount = 0;
 
+SlotLoad SlotLoads[4];
+
 NameList StationList;
 int SortColumn = 0;
 
@@ -65,6 +67,7 @@ void ResetState() {
   DeviceCount = 0;
   LineupTable.Clear();
   SortColumn = 0;
+  for (SlotLoad& load : SlotLoads) load = SlotLoad{};
 }
 
 namespace {

@@ -48,6 +48,18 @@ const std::string& TableEntry(const std::vector<std::string>& table, int positio
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
 
+// What the last load of each file slot (by tag: Zap2It, SiliconDust, Sage
+// scan, properties) did, for the load summary.
+enum class FileFormat { Zap2ItPage, Xmltv, SiliconDustScan, ScanLog, SageScan, SageProperties };
+struct SlotLoad {
+  std::string name;       // the file named; empty before the slot's first load
+  bool read = false;      // a file of that name was read
+  std::string missing_reason;  // else the system's text for why there was none
+  FileFormat format = FileFormat::Zap2ItPage;  // what it was read as
+  std::vector<std::string> passed_over;  // other "*.frq" entries start-up did not take
+};
+extern SlotLoad SlotLoads[4];
+
 // The lineup's station list and the chosen sort column (-1 for none).
 extern NameList StationList;
 extern int SortColumn;

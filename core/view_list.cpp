@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/lineup.h"
+#include "core/load_summary.h"
 #include "core/reports.h"
 #include "core/state.h"
 #include "core/views.h"
@@ -30,6 +31,8 @@ const std::vector<ViewInfo>& Views() {
       {ViewId::Audit, "audit", "Lineup audit", "what in a provider's lineup needs attention", true, true, BuildAuditReport, PrintAuditReport},
       {ViewId::Devices, "devices", "", "the capture devices of the properties file", false, false, BuildDevicesTable, PrintDevicesTable},
       {ViewId::DataSources, "datasources", "", "the EPG data sources of the properties file", false, false, BuildDataSourcesTable, PrintDataSourcesTable},
+      {ViewId::Files, "files", "", "which files were read, as what, with how many records, and why a load gave none",
+       false, true, BuildFilesTable, PrintFilesTable},
   };
   return views;
 }

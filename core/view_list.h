@@ -16,7 +16,7 @@
 
 namespace chanxref {
 
-enum class ViewId { Zap2It, SiliconDust, Remap, Lineup, Matches, ScanDiff, Audit, Devices, DataSources };
+enum class ViewId { Zap2It, SiliconDust, Remap, Lineup, Matches, ScanDiff, Audit, Devices, DataSources, Files };
 
 // What a view reads besides the loaded state: the selected provider (the
 // lineup and the audit).

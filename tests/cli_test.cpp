@@ -230,6 +230,8 @@ TEST_F(CliTest, ExplicitLoadsInOrder) {
       {{"--no-defaults", "--zap2it", dir, "zap2it"}, 3, "", "chanxref-cli: " + dir + ": Is a directory\n" + kZap2ItNotice},
       {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt/x", "zap2it"}, 3, "",
        "chanxref-cli: " + dir + "/Zap2It.txt/x: Not a directory\n" + kZap2ItNotice},
+      {{"--no-defaults", "--zap2it", root + "/dangling", "zap2it"}, 3, "",
+       "chanxref-cli: " + root + "/dangling: No such file or directory\n" + kZap2ItNotice},
       {{"--dir", dir, "--zap2it", dir + "/missing.txt", "--provider-index", "0", "--sort", "-1", "lineup", "zap2it"},
        3,
        kLineupHead +
@@ -243,6 +245,7 @@ TEST_F(CliTest, ExplicitLoadsInOrder) {
       // A missing default file says nothing.
       {{"--dir", other + "/none", "zap2it"}, 3, "", kZap2ItNotice},
   };
+  fs::create_symlink("nowhere", root + "/dangling");
   const fs::path cwd = fs::current_path();
   fs::current_path(root);
   for (const Case& c : cases) {
@@ -346,6 +349,46 @@ TEST_F(CliTest, ErrorLinesNameTheFile) {
   const CliRun bare = Cli({"zap2it"});
   fs::current_path(cwd);
   EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file.\n");
+}
+
+// The load summary says, per slot, what was read as what, how many records
+// it gave and why a load that gave none did; and which "*.frq" entries
+// start-up passed over.
+TEST_F(CliTest, FilesSaysWhatWasLoaded) {
+  CliRun r = Cli({"--dir", dir, "files"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Zap2It: " + dir + "/Zap2It.txt (Zap2It page): 3 stations\n"
+            "SiliconDust: " + dir + "/SiliconDust.txt (SiliconDust scan): 1 program\n"
+            "Sage scan: " + dir + "/scan.frq (Sage scan file): 1 channel\n"
+            "Properties: " + dir + "/Sage.properties (Sage properties): 2 providers, 1 data source, 0 devices\n");
+
+  const std::string odd = temp_.Folder(
+      "odd", {{"Zap2It.txt", Crlf({"Listings", "2.1 WGRZ NBC", "4.1 WIVB CBS"})},
+              {"SiliconDust.txt", Properties()},
+              {"b.frq", ""},
+              {"a.FRQ", Frq("2")},
+              {"c.frq", Frq("3")}});
+  r = Cli({"--dir", odd, "--properties", odd + "/none.properties", "files"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Zap2It: " + odd + "/Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered "
+            "text: save the page's HTML source\n"
+            "SiliconDust: " + odd + "/SiliconDust.txt (SiliconDust scan): 0 programs: this looks like a Sage "
+            "properties file\n"
+            "Sage scan: " + odd + "/a.FRQ (Sage scan file): 1 channel; passed over b.frq, c.frq\n"
+            "Properties: no file read (" + odd + "/none.properties: No such file or directory)\n");
+  EXPECT_EQ(r.err, "chanxref-cli: " + odd + "/none.properties: No such file or directory\n");
+
+  const std::string empty = temp_.Folder("empty", {{"x.frq", ""}});
+  r = Cli({"--dir", empty, "files"});
+  EXPECT_EQ(r.out,
+            "Zap2It: no file read (" + empty + "/Zap2It.txt: No such file or directory)\n"
+            "SiliconDust: no file read (" + empty + "/SiliconDust.txt: No such file or directory)\n"
+            "Sage scan: " + empty + "/x.frq (Sage scan file): 0 channels: empty file\n"
+            "Properties: no file read (" + empty + "/Sage.properties: No such file or directory)\n");
+  EXPECT_EQ(Cli({"--no-defaults", "files"}).out,
+            "Zap2It: no file read\nSiliconDust: no file read\nSage scan: no file read\nProperties: no file read\n");
 }
 
 // --sort and --provider name what they accept.

@@ -361,6 +361,33 @@ TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
+// Below the pane, one line per slot says what was read as what and why a
+// load gave nothing; every load updates it.
+TEST_F(WindowTest, TheLoadSummaryShowsEveryLoad) {
+  Write("Zap2It.txt", "Listings\r\n2.1 WGRZ NBC\r\n");
+  Write("SiliconDust.txt", "");
+  Write("b.frq", "CH:1 major:2 minor:1 prog:3 phy:8 frq:57000 mod:8vsb\r\n");
+  Write("a.frq", "CH:1 major:2 minor:1 prog:3 phy:8 frq:57000 mod:8vsb\r\n");
+  TForm1& window = Open();
+  EXPECT_EQ(window.LoadSummary->geometry(), QRect(408, 789, 681, 56));
+  EXPECT_EQ(window.LoadSummary->text(),
+            "Zap2It: Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered text: "
+            "save the page's HTML source\n"
+            "SiliconDust: SiliconDust.txt (SiliconDust scan): 0 programs: empty file\n"
+            "Sage scan: a.frq (Sage scan file): 1 channel; passed over b.frq\n"
+            "Properties: no file read (Sage.properties: No such file or directory)");
+  Write("lists.txt", Zap2ItStation("101", "2.1", "KABC"));
+  watcher.answers = {Choose(PathOf("lists.txt")), Choose("nothere.properties")};
+  window.Button1->click();
+  window.Button4->click();
+  const QStringList lines = window.LoadSummary->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "Zap2It: " + PathOf("lists.txt") + " (Zap2It page): 1 station");
+  EXPECT_TRUE(lines[3].startsWith("Properties: no file read (")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[3].endsWith("nothere.properties: No such file or directory)")) << lines[3].toStdString();
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
 TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
   TForm1& window = Open();
   for (TagButton* button : {window.Button3, window.Button1, window.Button4, window.Button2}) button->click();

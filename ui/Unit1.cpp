@@ -17,6 +17,7 @@
 
 #include "core/errors.h"
 #include "core/lineup.h"
+#include "core/load_summary.h"
 #include "core/loading.h"
 #include "core/name_list.h"
 #include "core/state.h"
@@ -184,6 +185,11 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   ReportComboBox->setCurrentIndex(0);
   ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
   CopyAsCsv = Place(new QPushButton(QStringLiteral("Copy as CSV"), this), "CopyAsCsv", 293, 284, 80, 25);
+  // The load summary: one line per file slot, in the free space below the
+  // pane, which ends at 785.
+  LoadSummary = Place(new QLabel(this), "LoadSummary", 408, 789, 681, 56);
+  LoadSummary->setTextFormat(Qt::PlainText);
+  LoadSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   QWidget* tab_order[] = {ShowZap2It,   Memo1,           ShowHDHR, ShowRemap,    Zap2ItEdit,
                           Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
@@ -214,6 +220,7 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   chanxref::DataSourceList.SetObserver(DataSources);
 
   Form1 = this;
+  ShowLoadSummary();
   FormCreate();
 }
 
@@ -233,7 +240,7 @@ void TForm1::FormCreate() {
   std::vector<chanxref::StartupFile> files;
   Guarded([&files] { files = chanxref::StartupFiles("."); });
   for (const chanxref::StartupFile& file : files) {
-    Guarded([this, &file] { LoadIntoSlot(file.tag, file.name); });
+    Guarded([this, &file] { ShowLoad(file.tag, file.name, chanxref::LoadStartupFile(file, file.name)); });
   }
   // The lineup's station list starts empty with the window.
   chanxref::StationList.Clear();
@@ -357,10 +364,23 @@ void TForm1::ShowError(const std::exception& error) {
   ShowErrorBox(error);
 }
 
-void TForm1::LoadIntoSlot(int tag, const std::string& name) {
-  if (!chanxref::LoadSlot(tag, name)) return;
+void TForm1::LoadIntoSlot(int tag, const std::string& name) { ShowLoad(tag, name, chanxref::LoadSlot(tag, name)); }
+
+void TForm1::ShowLoad(int tag, const std::string& name, bool loaded) {
+  ShowLoadSummary();
+  if (!loaded) return;
   if (tag == chanxref::kSagePropertiesSlot) RefreshPropertyPanels();
   if (QLineEdit* edit = SlotEdit(tag)) edit->setText(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+// File names are in the file system's encoding, the rest is ASCII.
+void TForm1::ShowLoadSummary() {
+  QString text;
+  for (int tag = chanxref::kZap2ItSlot; tag <= chanxref::kSagePropertiesSlot; ++tag) {
+    if (tag > chanxref::kZap2ItSlot) text += QLatin1Char('\n');
+    text += QFile::decodeName(QByteArray::fromStdString(chanxref::SlotSummary(tag)));
+  }
+  LoadSummary->setText(text);
 }
 
 QLineEdit* TForm1::SlotEdit(int tag) const {

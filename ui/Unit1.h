@@ -81,6 +81,7 @@ class TForm1 : public QWidget {
   QPushButton* ShowLineup;
   DropDown* SortComboBox;
   QLabel* Label15;
+  QLabel* LoadSummary;  // below Memo1: what each slot's last load read
   QComboBox* ReportComboBox;  // a plain list: no typing
   QPushButton* ShowReport;
   QPushButton* CopyAsCsv;
@@ -121,6 +122,10 @@ class TForm1 : public QWidget {
   void ShowError(const std::exception& error);
   // Runs the slot's reader; on success shows `name` in the slot's edit box.
   void LoadIntoSlot(int tag, const std::string& name);
+  // After a load: the load summary, and on success `name` in the slot's
+  // edit box and, for the properties, the panels.
+  void ShowLoad(int tag, const std::string& name, bool loaded);
+  void ShowLoadSummary();
   QLineEdit* SlotEdit(int tag) const;
 
   MemoPane pane_;

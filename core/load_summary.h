@@ -1,0 +1,21 @@
+#pragma once
+// The load summary: for each file slot, the file read (or that none was),
+// what it was read as, how many records it gave, and, when a load gave
+// nothing to show, the likely reason. The command line's "files" view and
+// the window's status line print it.
+
+#include <string>
+
+#include "core/table_model.h"
+#include "core/text_pane.h"
+#include "core/view_list.h"
+
+namespace chanxref {
+
+// One line per slot, as the status line and the text view show it.
+std::string SlotSummary(int tag);
+
+BuiltView BuildFilesTable(const ViewContext& context);
+void PrintFilesTable(const Table& table, TextPane& pane);
+
+}  // namespace chanxref
