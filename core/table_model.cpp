@@ -69,6 +69,22 @@ void AppendCsvHeader(const std::vector<std::string>& columns, std::string& out) 
   out += "\r\n";
 }
 
+void AppendTsvRow(const Table& table, std::size_t r, std::string& out) {
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    if (c > 0) out += '\t';
+    AppendTsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
+  }
+  out += '\n';
+}
+
+void AppendCsvRow(const Table& table, std::size_t r, std::string& out) {
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    if (c > 0) out += ',';
+    AppendCsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
+  }
+  out += "\r\n";
+}
+
 }  // namespace
 
 bool ParseTableFormat(std::string_view name, TableFormat& format) {
@@ -181,24 +197,22 @@ std::vector<std::string> Table::Row(std::size_t row) const {
 
 void AppendTsv(const Table& table, std::string& out) {
   AppendTsvHeader(table.columns, out);
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      if (c > 0) out += '\t';
-      AppendTsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
-    }
-    out += '\n';
-  }
+  for (std::size_t r = 0; r < table.RowCount(); ++r) AppendTsvRow(table, r, out);
+}
+
+void AppendTsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
+  AppendTsvHeader(table.columns, out);
+  for (const std::size_t r : rows) AppendTsvRow(table, r, out);
 }
 
 void AppendCsv(const Table& table, std::string& out) {
   AppendCsvHeader(table.columns, out);
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      if (c > 0) out += ',';
-      AppendCsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
-    }
-    out += "\r\n";
-  }
+  for (std::size_t r = 0; r < table.RowCount(); ++r) AppendCsvRow(table, r, out);
+}
+
+void AppendCsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
+  AppendCsvHeader(table.columns, out);
+  for (const std::size_t r : rows) AppendCsvRow(table, r, out);
 }
 
 void AppendJson(const Table& table, std::string& out) {

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,6 +131,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Append the table in one of the three machine formats to `out`.
 void AppendTsv(const Table& table, std::string& out);
 void AppendCsv(const Table& table, std::string& out);
+// The header and the rows numbered in `rows`, in that order (the rows a
+// grid shows, sorted and filtered).
+void AppendTsv(const Table& table, std::span<const std::size_t> rows, std::string& out);
+void AppendCsv(const Table& table, std::span<const std::size_t> rows, std::string& out);
 void AppendJson(const Table& table, std::string& out);
 // Tsv, Csv or Json; Text is not a table format and appends nothing.
 void AppendTable(const Table& table, TableFormat format, std::string& out);

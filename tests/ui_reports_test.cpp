@@ -30,18 +30,6 @@ QString CsvOf(chanxref::ViewId view, int provider_index) {
 
 class ReportsWindowTest : public WindowTest {
  protected:
-  // The window on the sample files, as the program starts in examples/.
-  TForm1& OpenOnSamples() {
-    const QDir samples(QStringLiteral(CHANXREF_EXAMPLES_DIR));
-    for (const QString& name : samples.entryList(QDir::Files)) {
-      EXPECT_TRUE(QFile::copy(samples.filePath(name), name)) << name.toStdString();
-    }
-    TForm1& window = Open();
-    EXPECT_TRUE(chanxref::Zap2ItLoaded && chanxref::SiliconDustLoaded && chanxref::SageScanLoaded &&
-                chanxref::SagePropertiesLoaded);
-    return window;
-  }
-
   static void ShowReport(TForm1& window, int entry) {
     window.ReportComboBox->setCurrentIndex(entry);
     window.ShowReport->click();

@@ -139,6 +139,18 @@ class WindowTest : public chanxref::test::StateTest {
     return *form;
   }
 
+  // The window on the sample files, as the program starts in examples/.
+  TForm1& OpenOnSamples() {
+    const QDir samples(QStringLiteral(CHANXREF_EXAMPLES_DIR));
+    for (const QString& name : samples.entryList(QDir::Files)) {
+      EXPECT_TRUE(QFile::copy(samples.filePath(name), name)) << name.toStdString();
+    }
+    TForm1& window = Open();
+    EXPECT_TRUE(chanxref::Zap2ItLoaded && chanxref::SiliconDustLoaded && chanxref::SageScanLoaded &&
+                chanxref::SagePropertiesLoaded);
+    return window;
+  }
+
   QString Folder() const { return QDir(QString::fromStdString(folder_.Root().string())).canonicalPath(); }
   QString PathOf(const QString& name) const { return Folder() + QLatin1Char('/') + name; }
 

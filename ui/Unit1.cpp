@@ -25,6 +25,7 @@
 #include "ui/drop_down.h"
 #include "ui/memo_view.h"
 #include "ui/message_boxes.h"
+#include "ui/table_window.h"
 #include "ui/up_down.h"
 
 TForm1* Form1 = nullptr;
@@ -185,6 +186,8 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   ReportComboBox->setCurrentIndex(0);
   ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
   CopyAsCsv = Place(new QPushButton(QStringLiteral("Copy as CSV"), this), "CopyAsCsv", 293, 284, 80, 25);
+  // Under the report buttons and above the device panel's texts.
+  OpenAsTable = Place(new QPushButton(QStringLiteral("Open as Table"), this), "OpenAsTable", 208, 313, 165, 21);
   // The load summary: one line per file slot, in the free space below the
   // pane, which ends at 785.
   LoadSummary = Place(new QLabel(this), "LoadSummary", 408, 789, 681, 56);
@@ -194,7 +197,8 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   QWidget* tab_order[] = {ShowZap2It,   Memo1,           ShowHDHR, ShowRemap,    Zap2ItEdit,
                           Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
                           DeviceUpDown, SagePropertiesEdit, Button4, ProviderIds, DataSources,
-                          ShowLineup,   SortComboBox, ReportComboBox, ShowReport,   CopyAsCsv};
+                          ShowLineup,   SortComboBox, ReportComboBox, ShowReport,   CopyAsCsv,
+                          OpenAsTable};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
   ShowZap2It->setFocus();
   // A focused push button takes Enter as well as Space.
@@ -212,6 +216,7 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   connect(SortComboBox, &DropDown::Change, this, &TForm1::SortComboBoxChange);
   connect(ShowReport, &QPushButton::clicked, this, &TForm1::ShowReportClick);
   connect(CopyAsCsv, &QPushButton::clicked, this, &TForm1::CopyAsCsvClick);
+  connect(OpenAsTable, &QPushButton::clicked, this, &TForm1::OpenAsTableClick);
 
   // The properties reader fills the two lists; the drop-downs follow them.
   for (const std::string& name : chanxref::ProviderList.Entries()) ProviderIds->Appended(name);
@@ -302,8 +307,23 @@ void TForm1::CopyAsCsvClick() {
   });
 }
 
-// A refusal leaves the pane as it was, and so the table it shows. An error
-// may leave part of a table in the pane: nothing is kept then.
+// Before any table has been shown there is nothing to open.
+void TForm1::OpenAsTableClick() {
+  Guarded([this] {
+    if (!last_table_) return;
+    if (table_window_ == nullptr) {
+      table_window_ = new TableWindow(this);
+      table_window_->ShowTable(*last_table_);
+    }
+    table_window_->show();
+    table_window_->raise();
+    table_window_->activateWindow();
+  });
+}
+
+// A refusal leaves the pane as it was, and so the table it shows and the
+// open grid. An error may leave part of a table in the pane: nothing is kept
+// then, and the grid keeps its table.
 void TForm1::ShowTableView(chanxref::ViewId view) {
   bool shown = false;
   Guarded([this, view, &shown] {
@@ -314,6 +334,7 @@ void TForm1::ShowTableView(chanxref::ViewId view) {
       // The pane keeps showing this table after later loads change the lists.
       table->Keep();
       last_table_ = std::move(table);
+      if (table_window_ != nullptr) table_window_->ShowTable(*last_table_);
     }
     shown = true;
   });

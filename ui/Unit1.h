@@ -4,6 +4,7 @@
 // the core's program-wide state. Controls are named members placed at fixed
 // pixel positions; they keep their geometry when the window is resized.
 
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class MemoView;
+class TableWindow;
 class UpDownSelector;
 
 // A push button that carries a number, so that one handler can serve
@@ -85,6 +87,7 @@ class TForm1 : public QWidget {
   QComboBox* ReportComboBox;  // a plain list: no typing
   QPushButton* ShowReport;
   QPushButton* CopyAsCsv;
+  QPushButton* OpenAsTable;
   QFileDialog* OpenDialog1 = nullptr;  // made at the first browse
 
   void FormCreate();
@@ -97,6 +100,7 @@ class TForm1 : public QWidget {
   void SortComboBoxChange();
   void ShowReportClick();
   void CopyAsCsvClick();
+  void OpenAsTableClick();
   void DeviceUpDownClick();
   void DataSourcesChange();
   void RefreshPropertyPanels();
@@ -134,6 +138,8 @@ class TForm1 : public QWidget {
   // The table the pane shows, as raw values; none before the first view
   // and after a view that failed.
   std::optional<chanxref::Table> last_table_;
+  // The grid of the last table while it is open.
+  QPointer<TableWindow> table_window_;
 };
 
 // The one window, set before FormCreate runs.

@@ -1,0 +1,264 @@
+#include "ui/grid_model.h"
+
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+
+#include "ui/cp1252.h"
+
+namespace {
+
+// The characters the grid shows for the 256 bytes, read back: the byte of
+// each shown character, and each byte's case-folded byte.
+struct CodePage {
+  QHash<char16_t, std::uint8_t> bytes;
+  std::array<char, 256> fold{};
+
+  CodePage() {
+    std::array<char16_t, 256> shown{};
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      shown[static_cast<std::size_t>(b)] = DecodeBytes(std::string_view(&byte, 1)).at(0).unicode();
+      bytes.insert(shown[static_cast<std::size_t>(b)], static_cast<std::uint8_t>(b));
+    }
+    for (int b = 0; b < 256; ++b) {
+      const char16_t folded = QChar(shown[static_cast<std::size_t>(b)]).toCaseFolded().unicode();
+      fold[static_cast<std::size_t>(b)] = static_cast<char>(bytes.value(folded, static_cast<std::uint8_t>(b)));
+    }
+  }
+};
+
+const CodePage& Page() {
+  static const CodePage page;
+  return page;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digit groups with one ".", "-" or blank between groups.
+bool IsNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (true) {
+    if (i >= text.size() || !IsDigit(text[i])) return false;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == text.size()) return true;
+    if (text[i] != '.' && text[i] != '-' && text[i] != ' ') return false;
+    ++i;
+  }
+}
+
+// Two numbers (IsNumber) by the values of their groups, group by group; a
+// group may have any number of digits.
+int CompareNumbers(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (true) {
+    const bool a_done = i >= a.size();
+    const bool b_done = j >= b.size();
+    if (a_done || b_done) return a_done == b_done ? 0 : a_done ? -1 : 1;
+    while (i + 1 < a.size() && a[i] == '0' && IsDigit(a[i + 1])) ++i;
+    while (j + 1 < b.size() && b[j] == '0' && IsDigit(b[j + 1])) ++j;
+    std::size_t a_end = i, b_end = j;
+    while (a_end < a.size() && IsDigit(a[a_end])) ++a_end;
+    while (b_end < b.size() && IsDigit(b[b_end])) ++b_end;
+    if (a_end - i != b_end - j) return a_end - i < b_end - j ? -1 : 1;
+    if (const int order = a.substr(i, a_end - i).compare(b.substr(j, b_end - j)); order != 0) {
+      return order < 0 ? -1 : 1;
+    }
+    i = a_end + 1;  // past the group and its separator
+    j = b_end + 1;
+  }
+}
+
+}  // namespace
+
+void GridModel::SetTable(chanxref::Table table) {
+  beginResetModel();
+  table_ = std::move(table);
+  const std::size_t rows = table_.RowCount();
+  const std::size_t columns = table_.columns.size();
+  const CodePage& page = Page();
+
+  marks_.resize(rows);
+  unmatched_ = 0;
+  conflicts_ = 0;
+  folded_.clear();
+  starts_.clear();
+  starts_.reserve(rows * columns + 1);
+  for (std::size_t r = 0; r < rows; ++r) {
+    marks_[r] = table_.Mark(r);
+    if (marks_[r] == chanxref::RowMark::Unmatched) ++unmatched_;
+    if (marks_[r] == chanxref::RowMark::Conflict) ++conflicts_;
+    for (std::size_t c = 0; c < columns; ++c) {
+      starts_.push_back(folded_.size());
+      for (const char byte : table_.Cell(r, c)) folded_ += page.fold[static_cast<unsigned char>(byte)];
+    }
+  }
+  starts_.push_back(folded_.size());
+
+  numeric_.assign(columns, false);
+  for (std::size_t c = 0; c < columns; ++c) {
+    bool any = false;
+    bool all = true;
+    for (std::size_t r = 0; r < rows && all; ++r) {
+      const std::string_view cell = Trimmed(Folded(r, c));
+      if (cell.empty()) continue;
+      any = true;
+      all = IsNumber(cell);
+    }
+    numeric_[c] = any && all;
+  }
+
+  Order(-1, Qt::AscendingOrder);
+  Refilter();
+  endResetModel();
+}
+
+void GridModel::SetFilter(const QString& text) {
+  std::string filter;
+  bool possible = true;
+  const CodePage& page = Page();
+  for (const QChar ch : text) {
+    auto byte = page.bytes.constFind(ch.unicode());
+    if (byte == page.bytes.constEnd()) byte = page.bytes.constFind(ch.toCaseFolded().unicode());
+    if (byte == page.bytes.constEnd()) {
+      possible = false;
+      continue;
+    }
+    filter += page.fold[*byte];
+  }
+  if (filter == filter_ && possible == filter_possible_) return;
+  beginResetModel();
+  filter_ = std::move(filter);
+  filter_possible_ = possible;
+  Refilter();
+  endResetModel();
+}
+
+void GridModel::SetProblemsOnly(bool on) {
+  if (on == problems_only_) return;
+  beginResetModel();
+  problems_only_ = on;
+  Refilter();
+  endResetModel();
+}
+
+void GridModel::SetTints(const QColor& unmatched, const QColor& conflict) {
+  unmatched_tint_ = unmatched;
+  conflict_tint_ = conflict;
+  if (rowCount() > 0 && columnCount() > 0) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+  }
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(table_.columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const std::size_t row = shown_[static_cast<std::size_t>(index.row())];
+  const auto column = static_cast<std::size_t>(index.column());
+  switch (role) {
+    case Qt::DisplayRole: return DecodeBytes(table_.Cell(row, column));
+    case Qt::BackgroundRole:
+      switch (marks_[row]) {
+        case chanxref::RowMark::Unmatched: return unmatched_tint_;
+        case chanxref::RowMark::Conflict: return conflict_tint_;
+        case chanxref::RowMark::Clean: return {};
+      }
+      return {};
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::AlignVCenter | (numeric_[column] ? Qt::AlignRight : Qt::AlignLeft));
+    default: return {};
+  }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) {
+    // The row's line in the text table, counted from 1.
+    if (role != Qt::DisplayRole || section < 0 || static_cast<std::size_t>(section) >= shown_.size()) return {};
+    return QString::number(shown_[static_cast<std::size_t>(section)] + 1);
+  }
+  if (section < 0 || static_cast<std::size_t>(section) >= table_.columns.size()) return {};
+  if (role == Qt::DisplayRole) return DecodeBytes(table_.columns[static_cast<std::size_t>(section)]);
+  if (role == Qt::InitialSortOrderRole) return static_cast<int>(Qt::AscendingOrder);
+  return {};
+}
+
+void GridModel::sort(int column, Qt::SortOrder order) {
+  beginResetModel();
+  Order(column, order);
+  Refilter();
+  endResetModel();
+}
+
+std::string_view GridModel::Folded(std::size_t row, std::size_t column) const {
+  const std::size_t cell = row * table_.columns.size() + column;
+  return std::string_view(folded_).substr(starts_[cell], starts_[cell + 1] - starts_[cell]);
+}
+
+bool GridModel::Matches(std::size_t row) const {
+  if (problems_only_ && marks_[row] == chanxref::RowMark::Clean) return false;
+  if (!filter_possible_) return false;
+  if (filter_.empty()) return true;
+  for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+    if (Folded(row, c).find(filter_) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+void GridModel::Order(int column, Qt::SortOrder order) {
+  const std::size_t rows = table_.RowCount();
+  order_.resize(rows);
+  if (column < 0 || static_cast<std::size_t>(column) >= table_.columns.size()) {
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    return;
+  }
+  struct Key {
+    std::string_view text;
+    std::size_t row;
+  };
+  std::vector<Key> keys;
+  keys.reserve(rows);
+  std::vector<std::size_t> empty;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::string_view text = Trimmed(Folded(r, static_cast<std::size_t>(column)));
+    if (text.empty()) {
+      empty.push_back(r);
+    } else {
+      keys.push_back({text, r});
+    }
+  }
+  const bool ascending = order == Qt::AscendingOrder;
+  if (numeric_[static_cast<std::size_t>(column)]) {
+    std::stable_sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
+      return ascending ? CompareNumbers(a.text, b.text) < 0 : CompareNumbers(b.text, a.text) < 0;
+    });
+  } else {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [ascending](const Key& a, const Key& b) { return ascending ? a.text < b.text : b.text < a.text; });
+  }
+  std::size_t next = 0;
+  for (const Key& key : keys) order_[next++] = key.row;
+  for (const std::size_t row : empty) order_[next++] = row;
+}
+
+void GridModel::Refilter() {
+  shown_.clear();
+  for (const std::size_t row : order_) {
+    if (Matches(row)) shown_.push_back(row);
+  }
+}
