@@ -1,7 +1,9 @@
 #!/bin/sh
 # Takes docs/window.png: the window on the sample data in examples/, after a
-# click on "Show Zap2It Listing", on a virtual X display (xvfb-run). Uses
-# the ui_probe tool of a configured build folder (default: build).
+# click on "Show Zap2It Listing", on a virtual X display (xvfb-run); and
+# docs/table.png: the match report opened as a table, sorted by channel,
+# filtered on "WNED", problems only. Uses the ui_probe tool of a configured
+# build folder (default: build).
 #   sh scripts/screenshot.sh [BUILD_DIR]
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,3 +22,5 @@ mkdir -p docs
 cd examples
 xvfb-run -a -s "-screen 0 1400x1000x24" "$PROBE" shot "$ROOT/docs/window.png"
 echo "wrote docs/window.png"
+xvfb-run -a -s "-screen 0 1400x1000x24" "$PROBE" table "$ROOT/docs/table.png"
+echo "wrote docs/table.png"

@@ -6,22 +6,31 @@
 //                        painted and until a timer event runs, then presses Ctrl+A Ctrl+C in the
 //                        pane and prints how many characters the clipboard holds against the
 //                        pane's; saves the window as FILE when given
+//   ui_probe table FILE  starts, shows the match report, opens it as a table, sorts it
+//                        by channel, filters "WNED", ticks "Problems only" and saves
+//                        the table's window as FILE
 // The folder it runs in is the window's working directory, as for chanxref.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
+#include <QTableView>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "ui/Unit1.h"
+#include "ui/drop_down.h"
 #include "ui/memo_view.h"
+#include "ui/table_window.h"
 
 namespace {
 
@@ -94,6 +103,28 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fputs("usage: ui_probe window | empty | shot FILE | view [FILE]\n", stderr);
+  if (std::strcmp(mode, "table") == 0 && argc > 2) {
+    TForm1 form;
+    WaitUntilShown(form);
+    form.ReportComboBox->SelectFromCode(0);
+    form.ShowReport->click();
+    form.OpenAsTable->click();
+    TableWindow* grid = form.findChild<TableWindow*>();
+    if (grid == nullptr) return 1;
+    grid->move(40, 40);
+    WaitUntilShown(*grid);
+    QHeaderView* header = grid->Grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      if (grid->Grid->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Channel")) {
+        header->setSortIndicator(c, Qt::AscendingOrder);
+      }
+    }
+    grid->Filter->setText(QStringLiteral("WNED"));
+    grid->ProblemsOnly->setChecked(true);
+    WaitUntilShown(*grid);
+    const QPixmap picture = grid->screen()->grabWindow(grid->winId());
+    return picture.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+  }
+  std::fputs("usage: ui_probe window | empty | shot FILE | view [FILE] | table FILE\n", stderr);
   return 2;
 }

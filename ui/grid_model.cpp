@@ -56,25 +56,20 @@ bool IsNumber(std::string_view text) {
   }
 }
 
-// Two numbers (IsNumber) by the values of their groups, group by group; a
-// group may have any number of digits.
-int CompareNumbers(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (true) {
-    const bool a_done = i >= a.size();
-    const bool b_done = j >= b.size();
-    if (a_done || b_done) return a_done == b_done ? 0 : a_done ? -1 : 1;
-    while (i + 1 < a.size() && a[i] == '0' && IsDigit(a[i + 1])) ++i;
-    while (j + 1 < b.size() && b[j] == '0' && IsDigit(b[j + 1])) ++j;
-    std::size_t a_end = i, b_end = j;
-    while (a_end < a.size() && IsDigit(a[a_end])) ++a_end;
-    while (b_end < b.size() && IsDigit(b[b_end])) ++b_end;
-    if (a_end - i != b_end - j) return a_end - i < b_end - j ? -1 : 1;
-    if (const int order = a.substr(i, a_end - i).compare(b.substr(j, b_end - j)); order != 0) {
-      return order < 0 ? -1 : 1;
-    }
-    i = a_end + 1;  // past the group and its separator
-    j = b_end + 1;
+// A number (IsNumber) as bytes that compare as its groups' values do, group
+// by group: each group as its digit count in eight bytes, high byte first,
+// then its digits without leading zeros. A number that ends sooner is a
+// prefix of the longer one, and so comes first.
+void AppendNumberKey(std::string_view number, std::string& out) {
+  std::size_t i = 0;
+  while (i < number.size()) {
+    while (i + 1 < number.size() && number[i] == '0' && IsDigit(number[i + 1])) ++i;
+    std::size_t end = i;
+    while (end < number.size() && IsDigit(number[end])) ++end;
+    const std::uint64_t digits = end - i;
+    for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((digits >> shift) & 0xFF);
+    out.append(number.substr(i, end - i));
+    i = end + 1;  // past the separator
   }
 }
 
@@ -242,15 +237,24 @@ void GridModel::Order(int column, Qt::SortOrder order) {
       keys.push_back({text, r});
     }
   }
-  const bool ascending = order == Qt::AscendingOrder;
+  // Numbers compare through keys that order as their values.
+  std::string number_keys;
   if (numeric_[static_cast<std::size_t>(column)]) {
-    std::stable_sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
-      return ascending ? CompareNumbers(a.text, b.text) < 0 : CompareNumbers(b.text, a.text) < 0;
-    });
-  } else {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [ascending](const Key& a, const Key& b) { return ascending ? a.text < b.text : b.text < a.text; });
+    std::vector<std::size_t> ends;
+    ends.reserve(keys.size());
+    for (const Key& key : keys) {
+      AppendNumberKey(key.text, number_keys);
+      ends.push_back(number_keys.size());
+    }
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      keys[k].text = std::string_view(number_keys).substr(start, ends[k] - start);
+      start = ends[k];
+    }
   }
+  const bool ascending = order == Qt::AscendingOrder;
+  std::stable_sort(keys.begin(), keys.end(),
+                   [ascending](const Key& a, const Key& b) { return ascending ? a.text < b.text : b.text < a.text; });
   std::size_t next = 0;
   for (const Key& key : keys) order_[next++] = key.row;
   for (const std::size_t row : empty) order_[next++] = row;

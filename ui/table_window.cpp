@@ -85,6 +85,7 @@ TableWindow::TableWindow(QWidget* owner) : QWidget(owner, Qt::Window), Model(new
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setTabKeyNavigation(false);
   Grid->setWordWrap(false);
+  Grid->horizontalHeader()->setStretchLastSection(true);
   Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
   // Clicks on a header sort ascending, then descending, then back to the
@@ -202,12 +203,15 @@ void TableWindow::UpdateTints() {
 }
 
 // Columns fit their header and the cells of the rows in view and around
-// them (the header view's sample), up to a width of their own.
+// them (the header view's sample), up to a width of their own; the last one
+// also takes the room left.
 void TableWindow::FitColumns() {
-  Grid->resizeColumnsToContents();
   const int widest = Grid->fontMetrics().averageCharWidth() * kMaxColumnChars;
+  widths_.clear();
   for (int c = 0; c < Model->columnCount(); ++c) {
-    if (Grid->columnWidth(c) > widest) Grid->setColumnWidth(c, widest);
+    Grid->resizeColumnToContents(c);
+    widths_.push_back(std::min(Grid->columnWidth(c), widest));
+    Grid->setColumnWidth(c, widths_.back());
   }
 }
 
@@ -216,9 +220,9 @@ void TableWindow::FitColumns() {
 void TableWindow::FitWindow() {
   int all = 0;
   int eight = 0;
-  for (int c = 0; c < Model->columnCount(); ++c) {
-    all += Grid->columnWidth(c);
-    if (c < 8) eight += Grid->columnWidth(c);
+  for (std::size_t c = 0; c < widths_.size(); ++c) {
+    all += widths_[c];
+    if (c < 8) eight += widths_[c];
   }
   const QMargins margins = layout()->contentsMargins();
   const int chrome = margins.left() + margins.right() + 2 * Grid->frameWidth() +

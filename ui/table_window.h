@@ -65,5 +65,6 @@ class TableWindow : public QWidget {
   void FitWindow();
   std::vector<std::size_t> SelectedRows() const;
 
+  std::vector<int> widths_;  // of the columns, as fitted to the table
   bool sized_ = false;
 };
