@@ -1,29 +1,29 @@
 // The grid of "Open as Table", offscreen, on the large inputs: the match
 // report (one row per Sage scan channel: 100,000 rows at size x1) and the
-// Zap2It listing, each opened from the main window's button and shown,
-// then sorted by a column of numbers and by a column of text, filtered and
-// cut to its problems, each step until the grid has painted again.
+// Zap2It listing, each opened from the main window's button and shown, then
+// sorted by a column of numbers and by a column of text, filtered and cut to
+// its problems, each step until the grid has painted again; and a view run
+// with the grid open against the same view without it.
 //
-//   QT_QPA_PLATFORM=offscreen chanxref-bench-table-window DATA_DIR [RUNS]
+//   QT_QPA_PLATFORM=offscreen chanxref-bench-table-window DATA_DIR [benchmark flags]
 //
-// DATA_DIR holds the four files of chanxref-gen-inputs. Prints
-// "name<TAB>rows<TAB>median wall ms<TAB>median process CPU ms" lines.
+// DATA_DIR holds the four files of chanxref-gen-inputs. Every figure is the
+// median of 5 repetitions, in wall time; what each step starts from (the
+// grid closed, or in the table's order with no filter) is set up outside
+// the timing.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "core/state.h"
 #include "ui/Unit1.h"
@@ -32,48 +32,69 @@
 
 namespace {
 
-struct Figure {
-  double wall_ms;
-  double cpu_ms;
-};
-
-double CpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-Figure MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& body) {
-  std::vector<double> wall, cpu;
-  for (int i = 0; i < runs; ++i) {
-    before();
-    const double cpu_start = CpuMs();
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    cpu.push_back(CpuMs() - cpu_start);
-  }
-  return {Median(wall), Median(cpu)};
-}
+std::string data_dir;
 
 void Painted(QWidget& widget) {
   QCoreApplication::processEvents();
   widget.repaint();
 }
 
-TableWindow* OpenGrid(TForm1& form) {
-  form.OpenAsTable->click();
-  return form.findChild<TableWindow*>();
+benchmark::internal::Benchmark* Configured(benchmark::internal::Benchmark* benchmark) {
+  return benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-void CloseGrid(TForm1& form) {
-  if (TableWindow* grid = form.findChild<TableWindow*>()) grid->close();
+// The window goes before the application object does, at the end of main.
+std::unique_ptr<TForm1> main_window;
+
+// Started in DATA_DIR as the program starts: it loads the default files there.
+TForm1& Window() {
+  if (!main_window) {
+    if (::chdir(data_dir.c_str()) != 0) std::abort();
+    chanxref::ResetState();
+    main_window = std::make_unique<TForm1>();
+    main_window->show();
+    Painted(*main_window);
+  }
+  return *main_window;
+}
+
+struct Case {
+  const char* name;
+  void (*show)(TForm1&);
+  const char* number_column;
+  const char* text_column;
+  const char* filter;
+};
+
+const Case kCases[] = {
+    {"matches",
+     [](TForm1& form) {
+       form.ReportComboBox->SelectFromCode(0);
+       form.ShowReportClick();
+     },
+     "Channel", "GuideName", "wn"},
+    {"zap2it", [](TForm1& form) { form.ShowZap2ItClick(); }, "Channel", "StaName", "wn"},
+};
+
+TableWindow* OpenGrid() { return Window().findChild<TableWindow*>(); }
+
+void CloseGrid() {
+  if (TableWindow* grid = OpenGrid()) grid->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The case's table in the pane (when another is there) and in the grid.
+TableWindow& GridOf(const Case& c) {
+  static const Case* shown = nullptr;
+  TForm1& form = Window();
+  if (shown != &c) {
+    c.show(form);
+    shown = &c;
+  }
+  if (OpenGrid() == nullptr) form.OpenAsTableClick();
+  TableWindow& grid = *OpenGrid();
+  Painted(grid);
+  return grid;
 }
 
 // Back to the table's own order, with no filter.
@@ -89,94 +110,134 @@ int ColumnOf(TableWindow& grid, const char* name) {
   for (int c = 0; c < model.columnCount(); ++c) {
     if (model.headerData(c, Qt::Horizontal).toString() == QLatin1String(name)) return c;
   }
-  std::fprintf(stderr, "no column %s\n", name);
-  std::exit(1);
+  std::abort();
 }
 
-void Report(const char* table, const char* step, int rows, Figure figure) {
-  std::printf("%s/%s\t%d\t%.1f\t%.1f\n", table, step, rows, figure.wall_ms, figure.cpu_ms);
-  std::fflush(stdout);
+void Rows(benchmark::State& state, TableWindow& grid) {
+  state.counters["rows"] = static_cast<double>(grid.Grid->model()->rowCount());
+}
+
+void Open(benchmark::State& state, const Case* c) {
+  GridOf(*c);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseGrid();
+    state.ResumeTiming();
+    Window().OpenAsTableClick();
+    Painted(*OpenGrid());
+  }
+  Rows(state, *OpenGrid());
+}
+
+void Sort(benchmark::State& state, const Case* c, bool numbers, Qt::SortOrder order) {
+  TableWindow& grid = GridOf(*c);
+  const int column = ColumnOf(grid, numbers ? c->number_column : c->text_column);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(grid);
+    state.ResumeTiming();
+    grid.Grid->horizontalHeader()->setSortIndicator(column, order);
+    Painted(grid);
+  }
+  Rows(state, grid);
+}
+
+// The third click: from sorted by text back to the table's order.
+void SortBack(benchmark::State& state, const Case* c) {
+  TableWindow& grid = GridOf(*c);
+  const int column = ColumnOf(grid, c->text_column);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(grid);
+    grid.Grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+    Painted(grid);
+    state.ResumeTiming();
+    grid.Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    Painted(grid);
+  }
+  Rows(state, grid);
+}
+
+// The filter's second character typed: each keystroke filters.
+void FilterKeystroke(benchmark::State& state, const Case* c) {
+  TableWindow& grid = GridOf(*c);
+  const QString filter = QString::fromLatin1(c->filter);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(grid);
+    grid.Filter->setText(filter.left(1));
+    Painted(grid);
+    state.ResumeTiming();
+    grid.Filter->setText(filter);
+    Painted(grid);
+  }
+  Rows(state, grid);
+}
+
+void ProblemsOnly(benchmark::State& state, const Case* c) {
+  TableWindow& grid = GridOf(*c);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(grid);
+    state.ResumeTiming();
+    grid.ProblemsOnly->setChecked(true);
+    Painted(grid);
+  }
+  Rows(state, grid);
+}
+
+// The view run again while the grid is open: the pane and the grid update.
+void ViewWithGrid(benchmark::State& state, const Case* c) {
+  TableWindow& grid = GridOf(*c);
+  Reset(grid);
+  TForm1& form = Window();
+  for (auto _ : state) {
+    c->show(form);
+    Painted(form);
+    Painted(grid);
+  }
+  Rows(state, grid);
+}
+
+void ViewAlone(benchmark::State& state, const Case* c) {
+  GridOf(*c);
+  CloseGrid();
+  TForm1& form = Window();
+  for (auto _ : state) {
+    c->show(form);
+    Painted(form);
+  }
+}
+
+void Register() {
+  for (const Case& c : kCases) {
+    const std::string name = c.name;
+    Configured(benchmark::RegisterBenchmark(("grid/open/" + name).c_str(), Open, &c));
+    Configured(benchmark::RegisterBenchmark(("grid/sort-numbers/" + name).c_str(), Sort, &c, true, Qt::AscendingOrder));
+    Configured(benchmark::RegisterBenchmark(("grid/sort-numbers-descending/" + name).c_str(), Sort, &c, true,
+                                            Qt::DescendingOrder));
+    Configured(benchmark::RegisterBenchmark(("grid/sort-text/" + name).c_str(), Sort, &c, false, Qt::AscendingOrder));
+    Configured(benchmark::RegisterBenchmark(("grid/sort-back/" + name).c_str(), SortBack, &c));
+    Configured(benchmark::RegisterBenchmark(("grid/filter-keystroke/" + name).c_str(), FilterKeystroke, &c));
+    Configured(benchmark::RegisterBenchmark(("grid/problems-only/" + name).c_str(), ProblemsOnly, &c));
+    Configured(benchmark::RegisterBenchmark(("grid/view-with-grid/" + name).c_str(), ViewWithGrid, &c));
+    Configured(benchmark::RegisterBenchmark(("grid/view-alone/" + name).c_str(), ViewAlone, &c));
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: chanxref-bench-table-window DATA_DIR [RUNS]\n");
+    std::fprintf(stderr, "usage: chanxref-bench-table-window DATA_DIR [benchmark flags]\n");
     return 2;
   }
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  QApplication application(argc, argv);
-  if (::chdir(argv[1]) != 0) return 1;
-  chanxref::ResetState();
-  TForm1 form;
-  form.show();
-  Painted(form);
-
-  struct Case {
-    const char* name;
-    std::function<void()> show;
-    const char* number_column;
-    const char* text_column;
-    const char* filter;
-  };
-  const Case cases[] = {
-      {"matches",
-       [&form] {
-         form.ReportComboBox->SelectFromCode(0);
-         form.ShowReportClick();
-       },
-       "Channel", "GuideName", "wn"},
-      {"zap2it", [&form] { form.ShowZap2ItClick(); }, "Channel", "StaName", "wn"},
-  };
-  for (const Case& c : cases) {
-    c.show();
-    const Figure open = MedianMs(runs, [&form] { CloseGrid(form); }, [&form] { Painted(*OpenGrid(form)); });
-    TableWindow& grid = *form.findChild<TableWindow*>();
-    const int rows = grid.Grid->model()->rowCount();
-    Report(c.name, "open", rows, open);
-
-    const auto sort = [&grid](int column, Qt::SortOrder order) {
-      return [&grid, column, order] {
-        grid.Grid->horizontalHeader()->setSortIndicator(column, order);
-        Painted(grid);
-      };
-    };
-    const auto reset = [&grid] { Reset(grid); };
-    const int number = ColumnOf(grid, c.number_column);
-    const int text = ColumnOf(grid, c.text_column);
-    Report(c.name, "sort-numbers", rows, MedianMs(runs, reset, sort(number, Qt::AscendingOrder)));
-    Report(c.name, "sort-numbers-descending", rows, MedianMs(runs, reset, sort(number, Qt::DescendingOrder)));
-    Report(c.name, "sort-text", rows, MedianMs(runs, reset, sort(text, Qt::AscendingOrder)));
-    Report(c.name, "sort-back", rows, MedianMs(runs, [&grid, text] {
-      Reset(grid);
-      grid.Grid->horizontalHeader()->setSortIndicator(text, Qt::AscendingOrder);
-      Painted(grid);
-    }, sort(-1, Qt::AscendingOrder)));
-    // The filter as typed, one character after the other; each step filters.
-    Report(c.name, "filter-keystroke", rows, MedianMs(runs, [&grid, &c] {
-      Reset(grid);
-      grid.Filter->setText(QString::fromLatin1(c.filter).left(1));
-      Painted(grid);
-    }, [&grid, &c] {
-      grid.Filter->setText(QString::fromLatin1(c.filter));
-      Painted(grid);
-    }));
-    Report(c.name, "problems-only", rows, MedianMs(runs, reset, [&grid] {
-      grid.ProblemsOnly->setChecked(true);
-      Painted(grid);
-    }));
-    // Another view while the grid is open, against the same view without it.
-    Report(c.name, "view-with-grid", rows, MedianMs(runs, reset, [&form, &grid, &c] {
-      c.show();
-      Painted(form);
-      Painted(grid);
-    }));
-    CloseGrid(form);
-    Report(c.name, "view-alone", rows, MedianMs(runs, [] {}, [&form, &c] {
-      c.show();
-      Painted(form);
-    }));
-  }
+  data_dir = argv[1];
+  Register();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  main_window.reset();
   return 0;
 }
