@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -27,7 +28,6 @@
 
 #include "core/state.h"
 #include "ui/Unit1.h"
-#include "ui/drop_down.h"
 #include "ui/table_window.h"
 
 namespace {
@@ -69,7 +69,7 @@ struct Case {
 const Case kCases[] = {
     {"matches",
      [](TForm1& form) {
-       form.ReportComboBox->SelectFromCode(0);
+       form.ReportComboBox->setCurrentIndex(0);
        form.ShowReportClick();
      },
      "Channel", "GuideName", "wn"},

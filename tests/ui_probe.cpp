@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,7 +29,6 @@
 #include <memory>
 
 #include "ui/Unit1.h"
-#include "ui/drop_down.h"
 #include "ui/memo_view.h"
 #include "ui/table_window.h"
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(mode, "table") == 0 && argc > 2) {
     TForm1 form;
     WaitUntilShown(form);
-    form.ReportComboBox->SelectFromCode(0);
+    form.ReportComboBox->setCurrentIndex(0);
     form.ShowReport->click();
     form.OpenAsTable->click();
     TableWindow* grid = form.findChild<TableWindow*>();

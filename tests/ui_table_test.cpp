@@ -116,7 +116,7 @@ class TableWindowTest : public WindowTest {
   }
 
   static void ShowReport(TForm1& window, int entry) {
-    window.ReportComboBox->SelectFromCode(entry);
+    window.ReportComboBox->setCurrentIndex(entry);
     window.ShowReport->click();
   }
 
@@ -178,7 +178,7 @@ void RunView(TForm1& window, const ViewButton& view) {
     case chanxref::ViewId::Remap: window.ShowRemap->click(); break;
     case chanxref::ViewId::Lineup: window.ShowLineup->click(); break;
     default:
-      window.ReportComboBox->SelectFromCode(view.report);
+      window.ReportComboBox->setCurrentIndex(view.report);
       window.ShowReport->click();
   }
 }
