@@ -211,7 +211,9 @@ void LoadFiles(const Options& options, std::ostream& err) {
       Load(path, [&] { return LoadStartupFile(file, path); });
     }
   }
-  for (const auto& [tag, name] : options.loads) {
+  for (const auto& load : options.loads) {
+    const int tag = load.first;
+    const std::string& name = load.second;
     if (!Load(name, [&] { return LoadSlot(tag, name); })) {
       err << "chanxref-cli: " << name << ": " << SlotLoads[tag].missing_reason << '\n';
     }
