@@ -115,6 +115,14 @@ class TableWindowTest : public WindowTest {
     return *grid;
   }
 
+  // The grid as the active window, for keyboard tests.
+  TableWindow& OpenActiveGrid(TForm1& window) {
+    TableWindow& grid = OpenGrid(window);
+    grid.activateWindow();
+    if (!QTest::qWaitForWindowActive(&grid)) throw std::runtime_error("the grid did not become active");
+    return grid;
+  }
+
   static void ShowReport(TForm1& window, int entry) {
     window.ReportComboBox->setCurrentIndex(entry);
     window.ShowReport->click();
@@ -500,9 +508,7 @@ TEST_F(TableWindowTest, CopyTakesTheSelectedOrAllShownRowsAsTsvAndCsv) {
   WriteStations();
   TForm1& window = Open();
   window.ShowZap2It->click();
-  TableWindow& grid = OpenGrid(window);
-  grid.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  TableWindow& grid = OpenActiveGrid(window);
   grid.Grid->setFocus();
 
   QGuiApplication::clipboard()->clear();
@@ -551,9 +557,7 @@ TEST_F(TableWindowTest, EverythingIsReachableByKeyboard) {
   WriteStations();
   TForm1& window = Open();
   window.ShowZap2It->click();
-  TableWindow& grid = OpenGrid(window);
-  grid.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  TableWindow& grid = OpenActiveGrid(window);
   EXPECT_EQ(QApplication::focusWidget(), grid.Grid);
 
   QTest::keyClick(grid.Grid, Qt::Key_F, Qt::ControlModifier);
