@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,95 +22,117 @@ enum class LineEnds { Unknown, Cr, Lf };
 
 struct InputFileState {
   int fd = -1;
-  std::string buffer;     // unread bytes are buffer[pos, buffer.size())
-  std::size_t pos = 0;
-  bool eof = false;       // the file has no more bytes to read
-  bool stopped = false;   // a Ctrl-Z was reached: no more data
+  // Two chunks to start with: the one being read, and room to scan ahead
+  // for the first CR. It grows for lines longer than that.
+  std::unique_ptr<char[]> buffer;
+  std::size_t capacity = 0;
+  std::size_t end = 0;       // buffer[0, end) holds bytes of the file
+  std::size_t data_end = 0;  // end, or the index of the first Ctrl-Z
+  std::size_t pos = 0;       // the next unread byte
+  bool eof = false;          // nothing more is read: end of file, or a Ctrl-Z came
   LineEnds ends = LineEnds::Unknown;
-  // Buffer index of the first byte 26 at or after pos, or the buffer's size
-  // when it holds none; found once per chunk instead of once per line.
-  std::size_t ctrl_z = 0;
-  bool ctrl_z_known = false;
-  std::size_t file_size = 0;  // at the open; sizes the read-ahead
+  std::uint64_t dropped = 0;  // bytes of the file moved out at the buffer's front
+  std::uint64_t file_size = 0;
+  // What CurrentLine would hold: buffer[line_at, line_at + line_size). Kept
+  // in the buffer across reads, so that a failed read can still give it.
+  bool line_known = false;
+  std::size_t line_at = 0;
+  std::size_t line_size = 0;
 };
 
 InputFileState input;
 
-// Appends up to one chunk to the buffer; false at the end of the file.
-bool ReadChunk(bool ahead = false) {
-  if (input.eof) return false;
-  input.ctrl_z_known = false;
-  if (input.pos > 0 && input.pos == input.buffer.size()) {
-    input.buffer.clear();
-    input.pos = 0;
-  } else if (input.pos >= kChunk) {
-    input.buffer.erase(0, input.pos);
-    input.pos = 0;
-  }
-  const std::size_t old = input.buffer.size();
-  if (ahead && old + kChunk > input.buffer.capacity()) {
-    // The read-ahead keeps the whole file: one allocation of its size, not
-    // a doubling that would leave up to twice the file allocated.
-    input.buffer.reserve(std::max(old + old / 2, input.file_size) + kChunk);
-  }
-  input.buffer.resize(old + kChunk);
-  ssize_t got;
-  do {
-    got = ::read(input.fd, input.buffer.data() + old, kChunk);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    const int error = errno;
-    input.buffer.resize(old);
-    throw IoError::FromErrno(error);
-  }
-  input.buffer.resize(old + static_cast<std::size_t>(got));
-  if (got == 0) input.eof = true;
-  return got > 0;
+void SetLine(std::size_t at, std::size_t size) {
+  input.line_known = true;
+  input.line_at = at;
+  input.line_size = size;
 }
 
-// The line-end rule depends on whether the data holds any CR: read ahead
-// until the first CR, the first Ctrl-Z or the end of the file. For files
-// with CRs this reads only the first line; LF files are read ahead whole.
+[[noreturn]] void ThrowErrno() {
+  const int error = errno;
+  throw IoError::FromErrno(error);
+}
+
+// Reads the next chunk after the buffered bytes, moving buffer[keep, end)
+// to the front first. Call only while !eof; every index shifts by `keep`.
+void Refill(std::size_t keep) {
+  if (keep > 0) {
+    std::memmove(input.buffer.get(), input.buffer.get() + keep, input.end - keep);
+    input.end -= keep;
+    input.pos -= keep;
+    input.line_at = input.line_at >= keep ? input.line_at - keep : 0;
+    input.dropped += keep;
+  }
+  if (input.end + kChunk > input.capacity) {
+    const std::size_t capacity = std::max(input.capacity * 2, input.end + kChunk);
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    std::memcpy(grown.get(), input.buffer.get(), input.end);
+    input.buffer = std::move(grown);
+    input.capacity = capacity;
+  }
+  char* const at = input.buffer.get() + input.end;
+  ssize_t got;
+  do {
+    got = ::read(input.fd, at, kChunk);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) ThrowErrno();
+  const auto size = static_cast<std::size_t>(got);
+  input.end += size;
+  input.data_end = input.end;
+  if (size == 0) {
+    input.eof = true;
+  } else if (const void* stop = std::memchr(at, kCtrlZ, size)) {
+    input.data_end = static_cast<std::size_t>(static_cast<const char*>(stop) - input.buffer.get());
+    input.eof = true;
+  }
+}
+
+// The line-end rule depends on whether the data holds any CR. The first
+// chunk mostly tells; an LF file is scanned on to its end (or its first
+// Ctrl-Z) in the buffer's spare chunk, and the bytes scanned are read again
+// as their lines are reached, so memory stays at two chunks.
 void DecideLineEnds() {
-  std::size_t scanned = input.pos;
+  if (input.end == 0 && !input.eof) Refill(0);
+  const char* const data = input.buffer.get();
+  if (std::memchr(data + input.pos, '\r', input.data_end - input.pos) != nullptr) {
+    input.ends = LineEnds::Cr;
+    return;
+  }
+  input.ends = LineEnds::Lf;
+  if (input.eof) return;
+  char* const scratch = input.buffer.get() + input.end;  // end <= kChunk here
+  auto offset = static_cast<off_t>(input.dropped + input.end);
   for (;;) {
-    const char* begin = input.buffer.data() + scanned;
-    const std::size_t size = input.buffer.size() - scanned;
-    const void* cr = std::memchr(begin, '\r', size);
-    const std::size_t cr_at = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : size;
-    if (std::memchr(begin, kCtrlZ, cr_at) != nullptr) break;
-    if (cr != nullptr) {
+    ssize_t got;
+    do {
+      got = ::pread(input.fd, scratch, kChunk, offset);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) ThrowErrno();
+    if (got == 0) return;
+    const auto size = static_cast<std::size_t>(got);
+    const void* stop = std::memchr(scratch, kCtrlZ, size);
+    const std::size_t data = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - scratch) : size;
+    if (std::memchr(scratch, '\r', data) != nullptr) {
       input.ends = LineEnds::Cr;
       return;
     }
-    // Nothing is consumed yet, so the read-ahead only appends.
-    scanned = input.buffer.size();
-    if (!ReadChunk(true)) break;
+    if (stop != nullptr) return;
+    offset += got;
   }
-  input.ends = LineEnds::Lf;
 }
 
 void EnsureDecided() {
   if (input.ends == LineEnds::Unknown) DecideLineEnds();
 }
 
-// True when at least one unread byte is in the buffer.
-bool Fill() {
-  while (input.pos == input.buffer.size()) {
-    if (!ReadChunk()) return false;
+// True when a byte of data is at pos; reads on when needed, keeping
+// buffer[keep, end).
+bool HaveData(std::size_t keep) {
+  while (input.pos >= input.data_end) {
+    if (input.eof) return false;
+    Refill(keep);
   }
   return true;
-}
-
-std::size_t CtrlZAt() {
-  if (!input.ctrl_z_known) {
-    const char* begin = input.buffer.data() + input.pos;
-    const void* stop = std::memchr(begin, kCtrlZ, input.buffer.size() - input.pos);
-    input.ctrl_z = stop ? input.pos + static_cast<std::size_t>(static_cast<const char*>(stop) - begin)
-                        : input.buffer.size();
-    input.ctrl_z_known = true;
-  }
-  return input.ctrl_z;
 }
 
 }  // namespace
@@ -130,7 +153,7 @@ void OpenInputFile(const std::string& name) {
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw IoError::FromErrno(errno);
+  if (fd < 0) ThrowErrno();
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
@@ -143,57 +166,94 @@ void OpenInputFile(const std::string& name) {
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  input = InputFileState{};
+  if (!input.buffer) {
+    input.buffer.reset(new char[2 * kChunk]);
+    input.capacity = 2 * kChunk;
+  }
   input.fd = fd;
-  input.file_size = static_cast<std::size_t>(info.st_size);
-  input.buffer.reserve(kChunk);
+  input.file_size = static_cast<std::uint64_t>(info.st_size);
 }
 
 void CloseInputFile() {
   if (input.fd >= 0) ::close(input.fd);
+  // The buffer is kept for the next file unless a long line grew it.
+  std::unique_ptr<char[]> buffer;
+  std::size_t capacity = 0;
+  if (input.capacity == 2 * kChunk) {
+    buffer = std::move(input.buffer);
+    capacity = input.capacity;
+  }
   input = InputFileState{};
+  input.buffer = std::move(buffer);
+  input.capacity = capacity;
 }
 
 bool InputFileOpen() { return input.fd >= 0; }
 
 bool AtEnd() {
-  if (input.fd < 0 || input.stopped) return true;
+  if (input.fd < 0) return true;
   EnsureDecided();
-  if (!Fill()) return true;
-  if (input.buffer[input.pos] == kCtrlZ) {
-    input.stopped = true;
-    return true;
+  return !HaveData(input.line_known ? input.line_at : input.pos);
+}
+
+std::string_view NextLine() {
+  if (input.fd < 0) return {};
+  SetLine(input.pos, 0);
+  EnsureDecided();
+  if (!HaveData(input.pos)) return {};
+  const char end = input.ends == LineEnds::Cr ? '\r' : '\n';
+  std::size_t scan = input.pos;
+  for (;;) {
+    const char* const data = input.buffer.get();
+    const void* found = std::memchr(data + scan, end, input.data_end - scan);
+    if (found != nullptr) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      SetLine(input.pos, at - input.pos);
+      input.pos = at + 1;
+      if (end == '\r') {
+        // The LF that may follow belongs to this line end.
+        if (input.pos == input.data_end && !input.eof) Refill(input.line_at);
+        if (input.pos < input.data_end && input.buffer[input.pos] == '\n') ++input.pos;
+      }
+      return {input.buffer.get() + input.line_at, input.line_size};
+    }
+    // No line end in the buffer: the line runs on, or ends the data.
+    SetLine(input.pos, input.data_end - input.pos);
+    if (input.eof) {
+      input.pos = input.data_end;
+      return {input.buffer.get() + input.line_at, input.line_size};
+    }
+    scan = input.data_end - input.pos;
+    Refill(input.pos);
+    scan += input.pos;
   }
-  return false;
 }
 
 void ReadNextLine() {
-  CurrentLine.clear();
-  if (AtEnd()) return;
-  const char end = input.ends == LineEnds::Cr ? '\r' : '\n';
-  for (;;) {
-    const char* begin = input.buffer.data() + input.pos;
-    const std::size_t size = input.buffer.size() - input.pos;
-    const void* found = std::memchr(begin, end, size);
-    const std::size_t line = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : size;
-    const std::size_t stop = CtrlZAt();
-    if (stop < input.pos + line) {
-      const std::size_t kept = stop - input.pos;
-      CurrentLine.append(begin, kept);
-      input.pos += kept;
-      input.stopped = true;
-      return;
-    }
-    CurrentLine.append(begin, line);
-    input.pos += line;
-    if (found != nullptr) {
-      ++input.pos;  // the line end itself
-      if (end == '\r' && Fill() && input.buffer[input.pos] == '\n') ++input.pos;
-      return;
-    }
-    if (!Fill()) return;  // the last line has no line end
+  try {
+    CurrentLine.assign(NextLine());
+  } catch (...) {
+    bool known = false;
+    CurrentLine.assign(LineAtStop(known));
+    throw;
   }
 }
+
+std::string_view LineAtStop(bool& known) {
+  known = input.line_known;
+  if (!known || input.fd < 0) return {};
+  return {input.buffer.get() + input.line_at, input.line_size};
+}
+
+void FinishInputFile() {
+  bool known = false;
+  const std::string_view line = LineAtStop(known);
+  if (known) CurrentLine.assign(line);
+  CloseInputFile();
+}
+
+std::uint64_t InputConsumed() { return input.dropped + input.pos; }
+std::uint64_t InputFileSize() { return input.file_size; }
 
 std::string_view TextBetween(std::string_view open, std::string_view close) {
   const std::int64_t start = Pos(open, CurrentLine) + static_cast<std::int64_t>(open.size());

@@ -184,9 +184,9 @@ bool LoadSageProperties(const std::string& name) {
   OpenInputFile(name);
   try {
     while (!AtEnd()) {
-      ReadNextLine();
-      if (CurrentLine.empty() || CurrentLine[0] == '#') continue;
-      const std::string_view value = SplitPropertyLine(CurrentLine);
+      const std::string_view line = NextLine();
+      if (line.empty() || line[0] == '#') continue;
+      const std::string_view value = SplitPropertyLine(line);
       RecognizeLine(value, load);
     }
     for (int i = 0; i < DataSourceList.Count(); ++i) {
@@ -194,10 +194,10 @@ bool LoadSageProperties(const std::string& name) {
       DataSourceList.Replace(i, std::string_view(entry).substr(0, entry.size() - 1));
     }
   } catch (...) {
-    CloseInputFile();
+    FinishInputFile();
     throw;
   }
-  CloseInputFile();
+  FinishInputFile();
   return true;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // The frame every record reader runs in: existence test, open, list reset to
 // the placeholder, the line loop, and in every case the close and the cut of
-// the list to count + 1 slots. A reader supplies only its line step.
+// the list to count + 1 slots. A reader supplies only its line step, which
+// gets each line as a view into the input buffer (NextLine) and may read
+// further lines itself.
 //
-// The list starts with ListCapacity slots and grows when a file has more
-// records, so every matching line gives its record.
+// The list keeps the slots a previous load left and overwrites them, so a
+// reload builds no slot twice; it grows when a file has more records than
+// it has slots, so every matching line gives its record.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/input_file.h"
@@ -23,17 +29,33 @@ class RecordSink {
   Record& NewRecord() {
     ++count_;
     const auto slot = static_cast<std::size_t>(count_);
-    // Past the prepared slots the list grows by one copy at a time (the
-    // vector doubles its capacity), never constructing slots ahead of use.
     if (slot < list_.size()) {
       list_[slot] = list_[0];
     } else {
+      if (list_.size() == list_.capacity()) MakeRoom();
       list_.push_back(list_[0]);
     }
     return list_[slot];
   }
 
  private:
+  // A full list gets room for as many records as the rest of the file
+  // likely holds, judged by the records per byte so far, instead of
+  // doubling step by step (each step moves every record to fresh memory).
+  // The guess is bounded by twice the file's size in record bytes; past a
+  // low guess the list doubles as usual.
+  void MakeRoom() {
+    std::size_t wanted = list_.size() * 2;
+    const std::uint64_t consumed = InputConsumed();
+    const std::uint64_t size = InputFileSize();
+    if (consumed > 0 && size > consumed) {
+      const double guess = static_cast<double>(count_) * static_cast<double>(size) / static_cast<double>(consumed);
+      const double bound = 2.0 * static_cast<double>(size) / sizeof(Record);
+      wanted = std::max(wanted, static_cast<std::size_t>(std::min(guess * 1.1 + 16, bound)));
+    }
+    list_.reserve(wanted);
+  }
+
   std::vector<Record>& list_;
   int& count_;
 };
@@ -42,23 +64,22 @@ template <typename Record, typename LineStep>
 bool RunReaderFrame(const std::string& name, std::vector<Record>& list, int& count, LineStep step) {
   if (!FileExists(name)) return false;
   OpenInputFile(name);
-  list.resize(ListCapacity);
+  if (list.size() < static_cast<std::size_t>(ListCapacity)) list.resize(ListCapacity);
   count = 0;
   list[0] = Record{};
   RecordSink<Record> sink(list, count);
   try {
-    while (!AtEnd()) {
-      ReadNextLine();
-      step(sink);
-    }
+    while (!AtEnd()) step(sink, NextLine());
   } catch (...) {
-    CloseInputFile();
+    FinishInputFile();
     list.resize(static_cast<std::size_t>(count) + 1);
     throw;
   }
-  CloseInputFile();
+  FinishInputFile();
   list.resize(static_cast<std::size_t>(count) + 1);
-  list.shrink_to_fit();
+  // A list much larger than its records gives the memory back; a little
+  // room left from the guess is not worth moving every record for.
+  if (list.capacity() - list.size() > list.size() / 4 + ListCapacity) list.shrink_to_fit();
   return true;
 }
 

@@ -2,6 +2,7 @@
 // by single blanks. Each piece is cut between its own "name:" and " " plus
 // the next field's name, both searched from the start of the line, so the
 // field order major, minor, prog, phy, frq, mod is what the reader needs.
+// The ten markers' first positions are found in one pass over the line.
 
 #include "core/input_file.h"
 #include "core/reader_frame.h"
@@ -10,18 +11,33 @@
 #include "core/text.h"
 
 namespace chanxref {
+namespace {
+
+// Each piece's opening and closing marker, in the order of kMarkers.
+enum Marker { kPhy, kFrqEnd, kMajor, kMinorEnd, kMinor, kProgEnd, kProg, kPhyEnd, kFrq, kModEnd, kMarkerCount };
+const MarkerSet kMarkers{"phy:", " frq", "major:", " minor", "minor:", " prog", "prog:", " phy", "frq:", " mod"};
+
+// TextBetween of one piece, from the markers' positions.
+std::string_view Piece(std::string_view line, const std::int64_t* at, Marker open, Marker close, std::int64_t open_size) {
+  const std::int64_t start = at[open] + open_size;
+  return CopyView(line, start, at[close] - start);
+}
+
+}  // namespace
 
 bool LoadSageScan(const std::string& name) {
-  return RunReaderFrame(name, SageScanList, SageScanCount, [](RecordSink<SageScanData>& sink) {
-    if (CopyView(CurrentLine, 1, 3) != "CH:") return;
+  return RunReaderFrame(name, SageScanList, SageScanCount, [](RecordSink<SageScanData>& sink, std::string_view line) {
+    if (CopyView(line, 1, 3) != "CH:") return;
     SageScanData& record = sink.NewRecord();
-    const std::string_view phy = TextBetween("phy:", " frq");
-    const std::string_view major = TextBetween("major:", " minor");
-    const std::string_view minor = TextBetween("minor:", " prog");
-    const std::string_view prog = TextBetween("prog:", " phy");
+    std::int64_t at[kMarkerCount];
+    kMarkers.Find(line, at);
+    const std::string_view phy = Piece(line, at, kPhy, kFrqEnd, 4);
+    const std::string_view major = Piece(line, at, kMajor, kMinorEnd, 6);
+    const std::string_view minor = Piece(line, at, kMinor, kProgEnd, 6);
+    const std::string_view prog = Piece(line, at, kProg, kPhyEnd, 5);
     record.Channel.assign(phy).append("-").append(major).append("-").append(minor);
     record.PhyProg.assign(phy).append("-").append(prog);
-    record.Frequency = TextBetween("frq:", " mod");
+    record.Frequency = Piece(line, at, kFrq, kModEnd, 4);
   });
 }
 

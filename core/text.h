@@ -7,6 +7,7 @@
 // negative lengths) are part of the file formats: the readers cut their
 // fields with exactly these two operations.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -27,6 +28,31 @@ std::string_view CopyView(std::string_view text, std::int64_t start, std::int64_
 inline std::string Copy(std::string_view text, std::int64_t start, std::int64_t count) {
   return std::string(CopyView(text, start, count));
 }
+
+// The text of `line` between the first `open` and the first `close`, both
+// searched from the start of the line: starts after `open` (after the
+// first |open| bytes when `open` is absent), ends before `close`.
+std::string_view TextBetween(std::string_view line, std::string_view open, std::string_view close);
+
+// The first positions of a fixed set of markers (up to 32) in a text, found
+// in one pass over it: Find gives for each marker what Pos gives. The pass
+// stops once every marker is found, so a line whose markers stand early is
+// not read to its end.
+class MarkerSet {
+ public:
+  explicit MarkerSet(std::initializer_list<std::string_view> markers);
+  explicit MarkerSet(const std::vector<std::string_view>& markers);
+  std::size_t Count() const { return markers_.size(); }
+  // `positions` receives Count() values.
+  void Find(std::string_view text, std::int64_t* positions) const;
+
+ private:
+  void Add(std::string_view marker);
+  std::vector<std::string> markers_;
+  std::uint32_t all_ = 0;                        // the non-empty markers
+  std::array<std::uint32_t, 256> starting_{};    // markers that begin with a byte
+  std::string first_bytes_;                      // the distinct first bytes
+};
 
 // printf "%Ns" and "%-Ns": pad to at least `width` bytes, never cut.
 void AppendPadLeft(std::string& out, std::string_view value, std::size_t width);

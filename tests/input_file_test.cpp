@@ -3,6 +3,8 @@
 // lists longer than the initial capacity.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +71,8 @@ const std::vector<LineCase>& LineCases() {
       {"CtrlZAfterManyLines", Repeat("ab\r", 100'000) + "\x1a" + "cd\r", std::vector<std::string>(100'000, "ab")},
       {"CtrlZAfterManyLfLines", Repeat("ab\n", 100'000) + "\x1a" + "cd\r",
        std::vector<std::string>(100'000, "ab")},
+      {"CrAfterManyLfLines", Repeat("ab\n", 100'000) + "c\rd\n\x1a",
+       {Repeat("ab\n", 100'000) + "c", "d\n"}},
   };
   return cases;
 }
@@ -211,6 +215,24 @@ TEST_P(ReaderFrameTest, KeepsEveryRecordPastTheInitialCapacity) {
   EXPECT_EQ(GetParam().dump(), Expected(1, 1200));
 }
 
+// The readers look at lines where they stand in the read buffer; CurrentLine
+// still ends up holding the last line read, as if each had been copied in.
+TEST_P(ReaderFrameTest, CurrentLineHoldsTheLastLineRead) {
+  CurrentLine = "stale";
+  ASSERT_TRUE(GetParam().load(File("three.txt", 1, 3)));
+  EXPECT_EQ(CurrentLine, "noise");
+  // A record's first line at the very end: the readers that read on from it
+  // (Zap2It and SiliconDust) get empty lines past the data.
+  const std::string record = GetParam().record_bytes(1);
+  const std::string first = record.substr(0, record.find("\r\n"));
+  ASSERT_TRUE(GetParam().load(dir_.Write("last.txt", "header\r\n" + first)));
+  EXPECT_EQ(CurrentLine, GetParam().name == std::string("SageScan") ? first : "");
+  // An empty file has no line to read: CurrentLine is not touched.
+  CurrentLine = "kept";
+  ASSERT_TRUE(GetParam().load(dir_.Write("empty.txt", "")));
+  EXPECT_EQ(CurrentLine, "kept");
+}
+
 TEST_P(ReaderFrameTest, LfOnlyFilesGiveEveryRecord) {
   std::string bytes;
   for (int i = 1; i <= 3; ++i) bytes += GetParam().record_bytes(i);
@@ -268,6 +290,59 @@ TEST_P(ReaderFrameTest, SlotFlagFollowsTheResultOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderFrameTest, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Memory -------------------------------------------------------------------
+
+// Finding out that a file holds no CR must not keep the file in memory: a
+// 32 MB LF file with a few records loads within the read buffer and its
+// records. The load runs in a child, whose peak memory is its own.
+TEST(InputFileMemory, LfOnlyFileIsNotHeldWhole) {
+  TempDir dir;
+  std::string path;
+  int records = 0;
+  {
+    std::string bytes;
+    const std::string noise(99, '#');
+    for (int i = 0; bytes.size() < (32u << 20); ++i) {
+      if (i % 1000 == 0) {
+        bytes += "CH:" + std::to_string(i) + " major:1 minor:1 prog:1 phy:1 frq:1 mod:1\n";
+        ++records;
+      } else {
+        bytes += noise + "\n";
+      }
+    }
+    path = dir.Write("scan.frq", bytes);
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ResetState();
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+    const bool loaded = LoadSageScan(path);
+    ::getrusage(RUSAGE_SELF, &usage);
+    const std::string out = std::to_string(loaded ? SageScanCount : -1) + " " + std::to_string(usage.ru_maxrss - before);
+    const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const std::size_t blank = out.find(' ');
+  ASSERT_NE(blank, std::string::npos) << out;
+  EXPECT_EQ(std::stoi(out.substr(0, blank)), records);
+  // Two 256 KiB chunks of buffer and 1,000 list slots (96 KiB) need well
+  // under 4 MB; holding the file would take 32.
+  EXPECT_LT(std::stol(out.substr(blank + 1)), 4096) << "peak growth in KiB";
+}
 
 }  // namespace
 }  // namespace chanxref

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/input_file.h"
 #include "core/state.h"
@@ -68,6 +70,41 @@ TEST_F(TextTest, PosAgreesWithAPlainSearch) {
         pattern.empty() || text.empty() || at == std::string::npos ? 0 : static_cast<std::int64_t>(at) + 1;
     ASSERT_EQ(Pos(pattern, text), expected) << i;
   }
+}
+
+// The one-pass search of several markers must give what Pos gives for each:
+// markers sharing first bytes, overlapping, empty, longer than the text,
+// and texts long enough to be scanned in blocks with a short tail.
+TEST_F(TextTest, MarkerSetAgreesWithPos) {
+  std::mt19937 random(20261216);
+  const std::string bytes = "ab :\0\xFF"s;
+  auto draw = [&](std::size_t max) {
+    std::string text(random() % (max + 1), ' ');
+    for (char& c : text) c = bytes[random() % bytes.size()];
+    return text;
+  };
+  for (int set = 0; set < 300; ++set) {
+    std::vector<std::string> markers;
+    const std::size_t count = 1 + random() % 10;
+    for (std::size_t m = 0; m < count; ++m) markers.push_back(draw(4));
+    std::vector<std::string_view> views(markers.begin(), markers.end());
+    MarkerSet finder(views);
+    std::vector<std::int64_t> found(markers.size());
+    for (int t = 0; t < 50; ++t) {
+      const std::string text = draw(t % 2 == 0 ? 20 : 70);
+      finder.Find(text, found.data());
+      for (std::size_t m = 0; m < markers.size(); ++m) {
+        ASSERT_EQ(found[m], Pos(markers[m], text)) << "marker '" << markers[m] << "' in '" << text << "'";
+      }
+    }
+  }
+  // The Sage scan markers on a real line.
+  const MarkerSet scan{"phy:", " frq", "major:", " minor", "minor:", " prog", "prog:", " phy", "frq:", " mod"};
+  const std::string line = "CH:7 major:7 minor:1 prog:3 phy:7 frq:57000000 mod:11 ctrl:1";
+  std::int64_t at[10];
+  scan.Find(line, at);
+  EXPECT_EQ(std::vector<std::int64_t>(at, at + 10),
+            (std::vector<std::int64_t>{29, 34, 6, 13, 14, 21, 22, 28, 35, 47}));
 }
 
 TEST_F(TextTest, CopyClampsStartAndCount) {
