@@ -2,50 +2,78 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/errors.h"
+#include "core/reader_frame.h"
 #include "core/state.h"
 #include "core/text.h"
 
 namespace chanxref {
+
+namespace input_detail {
+Cursor cursor;
+}  // namespace input_detail
+
 namespace {
 
-constexpr std::size_t kChunk = 1 << 18;
-constexpr char kCtrlZ = 26;
+using input_detail::cursor;
 
-enum class LineEnds { Unknown, Cr, Lf };
+constexpr std::size_t kChunk = 1 << 18;
+// Bytes kept readable (and zero) after the buffered data, for FindByte.
+constexpr std::size_t kPad = 16;
+constexpr char kCtrlZ = 26;
 
 struct InputFileState {
   int fd = -1;
-  // Two chunks to start with: the one being read, and room to scan ahead
-  // for the first CR. It grows for lines longer than that.
+  // Two chunks: the one being read with what is kept of the one before
+  // (the line being read, or the line last read), or at the start room to
+  // scan ahead for the first CR. A line longer than a chunk is gathered in
+  // CurrentLine instead, as the readers did before they read lines in
+  // place. The cursor holds the read position, the end of the data and the
+  // line last read.
   std::unique_ptr<char[]> buffer;
-  std::size_t capacity = 0;
   std::size_t end = 0;       // buffer[0, end) holds bytes of the file
-  std::size_t data_end = 0;  // end, or the index of the first Ctrl-Z
-  std::size_t pos = 0;       // the next unread byte
   bool eof = false;          // nothing more is read: end of file, or a Ctrl-Z came
-  LineEnds ends = LineEnds::Unknown;
+  bool decided = false;      // whether the data holds a CR is known
   std::uint64_t dropped = 0;  // bytes of the file moved out at the buffer's front
   std::uint64_t file_size = 0;
-  // What CurrentLine would hold: buffer[line_at, line_at + line_size). Kept
-  // in the buffer across reads, so that a failed read can still give it.
-  bool line_known = false;
-  std::size_t line_at = 0;
-  std::size_t line_size = 0;
 };
 
 InputFileState input;
 
 void SetLine(std::size_t at, std::size_t size) {
-  input.line_known = true;
-  input.line_at = at;
-  input.line_size = size;
+  cursor.line_known = true;
+  cursor.line_in_text = false;
+  cursor.line_at = at;
+  cursor.line_size = size;
+}
+
+std::string_view LineInBuffer() { return {input.buffer.get() + cursor.line_at, cursor.line_size}; }
+
+// Moves the line last read into CurrentLine (when it is not there yet), so
+// that the buffer need not keep it.
+void GatherLine() {
+  if (cursor.line_in_text) return;
+  CurrentLine.assign(LineInBuffer());
+  cursor.line_in_text = true;
+}
+
+// Where a read must keep the buffer from so that the line last read stays
+// at hand: the line's start, or the read position once the line is in
+// CurrentLine. At most a chunk is kept, so the buffer never grows.
+std::size_t KeepFrom() {
+  if (!cursor.line_known || cursor.line_in_text) return cursor.pos;
+  if (input.end - cursor.line_at <= kChunk) return cursor.line_at;
+  GatherLine();
+  return cursor.pos;
 }
 
 [[noreturn]] void ThrowErrno() {
@@ -54,21 +82,15 @@ void SetLine(std::size_t at, std::size_t size) {
 }
 
 // Reads the next chunk after the buffered bytes, moving buffer[keep, end)
-// to the front first. Call only while !eof; every index shifts by `keep`.
+// (at most a chunk) to the front first. Call only while !eof; every index
+// shifts by `keep`.
 void Refill(std::size_t keep) {
   if (keep > 0) {
     std::memmove(input.buffer.get(), input.buffer.get() + keep, input.end - keep);
     input.end -= keep;
-    input.pos -= keep;
-    input.line_at = input.line_at >= keep ? input.line_at - keep : 0;
+    cursor.pos -= keep;
+    cursor.line_at = cursor.line_at >= keep ? cursor.line_at - keep : 0;
     input.dropped += keep;
-  }
-  if (input.end + kChunk > input.capacity) {
-    const std::size_t capacity = std::max(input.capacity * 2, input.end + kChunk);
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    std::memcpy(grown.get(), input.buffer.get(), input.end);
-    input.buffer = std::move(grown);
-    input.capacity = capacity;
   }
   char* const at = input.buffer.get() + input.end;
   ssize_t got;
@@ -78,11 +100,12 @@ void Refill(std::size_t keep) {
   if (got < 0) ThrowErrno();
   const auto size = static_cast<std::size_t>(got);
   input.end += size;
-  input.data_end = input.end;
+  std::memset(input.buffer.get() + input.end, 0, kPad);
+  cursor.data_end = input.end;
   if (size == 0) {
     input.eof = true;
   } else if (const void* stop = std::memchr(at, kCtrlZ, size)) {
-    input.data_end = static_cast<std::size_t>(static_cast<const char*>(stop) - input.buffer.get());
+    cursor.data_end = static_cast<std::size_t>(static_cast<const char*>(stop) - input.buffer.get());
     input.eof = true;
   }
 }
@@ -91,15 +114,11 @@ void Refill(std::size_t keep) {
 // chunk mostly tells; an LF file is scanned on to its end (or its first
 // Ctrl-Z) in the buffer's spare chunk, and the bytes scanned are read again
 // as their lines are reached, so memory stays at two chunks.
-void DecideLineEnds() {
+char DecideLineEnds() {
   if (input.end == 0 && !input.eof) Refill(0);
   const char* const data = input.buffer.get();
-  if (std::memchr(data + input.pos, '\r', input.data_end - input.pos) != nullptr) {
-    input.ends = LineEnds::Cr;
-    return;
-  }
-  input.ends = LineEnds::Lf;
-  if (input.eof) return;
+  if (std::memchr(data + cursor.pos, '\r', cursor.data_end - cursor.pos) != nullptr) return '\r';
+  if (input.eof) return '\n';
   char* const scratch = input.buffer.get() + input.end;  // end <= kChunk here
   auto offset = static_cast<off_t>(input.dropped + input.end);
   for (;;) {
@@ -108,27 +127,28 @@ void DecideLineEnds() {
       got = ::pread(input.fd, scratch, kChunk, offset);
     } while (got < 0 && errno == EINTR);
     if (got < 0) ThrowErrno();
-    if (got == 0) return;
+    if (got == 0) break;
     const auto size = static_cast<std::size_t>(got);
     const void* stop = std::memchr(scratch, kCtrlZ, size);
     const std::size_t data = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - scratch) : size;
-    if (std::memchr(scratch, '\r', data) != nullptr) {
-      input.ends = LineEnds::Cr;
-      return;
-    }
-    if (stop != nullptr) return;
+    if (std::memchr(scratch, '\r', data) != nullptr) return '\r';
+    if (stop != nullptr) break;
     offset += got;
   }
+  return '\n';
 }
 
 void EnsureDecided() {
-  if (input.ends == LineEnds::Unknown) DecideLineEnds();
+  if (input.decided) return;
+  const char end = DecideLineEnds();
+  input.decided = true;
+  cursor.line_end = end;
 }
 
 // True when a byte of data is at pos; reads on when needed, keeping
 // buffer[keep, end).
 bool HaveData(std::size_t keep) {
-  while (input.pos >= input.data_end) {
+  while (cursor.pos >= cursor.data_end) {
     if (input.eof) return false;
     Refill(keep);
   }
@@ -166,68 +186,83 @@ void OpenInputFile(const std::string& name) {
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (!input.buffer) {
-    input.buffer.reset(new char[2 * kChunk]);
-    input.capacity = 2 * kChunk;
-  }
+  if (!input.buffer) input.buffer.reset(new char[2 * kChunk + kPad]);
+  cursor.data = input.buffer.get();
   input.fd = fd;
   input.file_size = static_cast<std::uint64_t>(info.st_size);
 }
 
 void CloseInputFile() {
   if (input.fd >= 0) ::close(input.fd);
-  // The buffer is kept for the next file unless a long line grew it.
-  std::unique_ptr<char[]> buffer;
-  std::size_t capacity = 0;
-  if (input.capacity == 2 * kChunk) {
-    buffer = std::move(input.buffer);
-    capacity = input.capacity;
-  }
+  // The buffer is kept for the next file.
+  auto buffer = std::move(input.buffer);
   input = InputFileState{};
   input.buffer = std::move(buffer);
-  input.capacity = capacity;
+  cursor = input_detail::Cursor{};
+  cursor.data = input.buffer.get();
 }
 
 bool InputFileOpen() { return input.fd >= 0; }
 
-bool AtEnd() {
+namespace input_detail {
+
+bool AtEndSlow() {
   if (input.fd < 0) return true;
   EnsureDecided();
-  return !HaveData(input.line_known ? input.line_at : input.pos);
+  while (cursor.pos >= cursor.data_end) {
+    if (input.eof) return true;
+    Refill(KeepFrom());
+  }
+  return false;
 }
 
-std::string_view NextLine() {
+std::string_view NextLineSlow() {
   if (input.fd < 0) return {};
-  SetLine(input.pos, 0);
+  SetLine(cursor.pos, 0);
   EnsureDecided();
-  if (!HaveData(input.pos)) return {};
-  const char end = input.ends == LineEnds::Cr ? '\r' : '\n';
-  std::size_t scan = input.pos;
+  if (!HaveData(cursor.pos)) return {};
+  const char end = cursor.line_end;
+  std::size_t scan = cursor.pos;
   for (;;) {
     const char* const data = input.buffer.get();
-    const void* found = std::memchr(data + scan, end, input.data_end - scan);
-    if (found != nullptr) {
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      SetLine(input.pos, at - input.pos);
-      input.pos = at + 1;
+    const char* const found = FindByte(data + scan, data + cursor.data_end, end);
+    const auto stop = static_cast<std::size_t>(found - data);
+    if (cursor.line_in_text) {
+      CurrentLine.append(data + scan, stop - scan);
+      cursor.line_size = CurrentLine.size();
+    } else {
+      SetLine(cursor.pos, stop - cursor.pos);
+    }
+    if (stop < cursor.data_end) {
+      cursor.pos = stop + 1;
       if (end == '\r') {
         // The LF that may follow belongs to this line end.
-        if (input.pos == input.data_end && !input.eof) Refill(input.line_at);
-        if (input.pos < input.data_end && input.buffer[input.pos] == '\n') ++input.pos;
+        if (cursor.pos == cursor.data_end && !input.eof) Refill(KeepFrom());
+        if (cursor.pos < cursor.data_end && input.buffer[cursor.pos] == '\n') ++cursor.pos;
       }
-      return {input.buffer.get() + input.line_at, input.line_size};
+      break;
     }
-    // No line end in the buffer: the line runs on, or ends the data.
-    SetLine(input.pos, input.data_end - input.pos);
+    // No line end in the buffer: the line ends the data, or runs on.
     if (input.eof) {
-      input.pos = input.data_end;
-      return {input.buffer.get() + input.line_at, input.line_size};
+      cursor.pos = cursor.data_end;
+      break;
     }
-    scan = input.data_end - input.pos;
-    Refill(input.pos);
-    scan += input.pos;
+    if (!cursor.line_in_text && cursor.line_size >= kChunk) GatherLine();
+    if (cursor.line_in_text) {
+      cursor.pos = cursor.data_end;
+      Refill(cursor.pos);
+      scan = cursor.pos;
+    } else {
+      // The read continues after the part of the line already here.
+      Refill(cursor.line_at);
+      scan = cursor.pos + cursor.line_size;
+    }
   }
+  bool known = false;
+  return LineAtStop(known);
 }
+
+}  // namespace input_detail
 
 void ReadNextLine() {
   try {
@@ -240,20 +275,33 @@ void ReadNextLine() {
 }
 
 std::string_view LineAtStop(bool& known) {
-  known = input.line_known;
+  known = cursor.line_known;
   if (!known || input.fd < 0) return {};
-  return {input.buffer.get() + input.line_at, input.line_size};
+  if (cursor.line_in_text) return CurrentLine;
+  return LineInBuffer();
 }
 
 void FinishInputFile() {
   bool known = false;
   const std::string_view line = LineAtStop(known);
-  if (known) CurrentLine.assign(line);
+  if (known && !cursor.line_in_text) CurrentLine.assign(line);
   CloseInputFile();
 }
 
-std::uint64_t InputConsumed() { return input.dropped + input.pos; }
+std::uint64_t InputConsumed() { return input.dropped + cursor.pos; }
 std::uint64_t InputFileSize() { return input.file_size; }
+
+void AdviseHugePages(const void* begin, const void* end) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const auto from = (reinterpret_cast<std::uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)begin;
+  (void)end;
+#endif
+}
 
 std::string_view TextBetween(std::string_view open, std::string_view close) {
   const std::int64_t start = Pos(open, CurrentLine) + static_cast<std::int64_t>(open.size());

@@ -17,8 +17,13 @@
 // the open without blocking, since reading them could hang or never end.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace chanxref {
 
@@ -34,8 +39,7 @@ void OpenInputFile(const std::string& name);
 void CloseInputFile();
 bool InputFileOpen();
 
-// True when no byte is left or the next byte is 26.
-bool AtEnd();
+// AtEnd (below): true when no byte is left or the next byte is 26.
 // Reads the next line into CurrentLine; the empty text at the end of data.
 void ReadNextLine();
 
@@ -46,9 +50,11 @@ std::string_view TextBetween(std::string_view open, std::string_view close);
 // For the readers, which look at each line where it stands in the buffer
 // instead of copying it into CurrentLine:
 //
-// NextLine reads the next line as ReadNextLine does, but returns it as a
-// view that stays valid until the next NextLine, AtEnd or close.
-std::string_view NextLine();
+// NextLine (below) reads the next line as ReadNextLine does, but returns it
+// as a view that stays valid until the next NextLine, AtEnd or close. A
+// view shorter than 64 bytes lies in the read buffer and is followed by at
+// least 16 readable bytes, so it may be scanned in sixteen-byte blocks.
+//
 // What CurrentLine would hold had every line been read with ReadNextLine,
 // also when a read failed half-way; `known` is false while no line has been
 // asked for since the open (CurrentLine then keeps its earlier text).
@@ -60,5 +66,70 @@ void FinishInputFile();
 // at the open: how far a reader has got, to size its list ahead.
 std::uint64_t InputConsumed();
 std::uint64_t InputFileSize();
+
+// The first `byte` in [from, to), or `to`. Short lines are the common
+// case: a few sixteen-byte blocks are looked at inline before a library
+// call.
+inline const char* FindByte(const char* from, const char* to, char byte) {
+  if (from >= to) return to;
+  auto left = static_cast<std::size_t>(to - from);
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  for (int block = 0; block < 4 && left >= 16; ++block, from += 16, left -= 16) {
+    const auto bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), wanted)));
+    if (bits != 0) return from + __builtin_ctz(bits);
+  }
+#endif
+  const void* at = std::memchr(from, byte, left);
+  return at != nullptr ? static_cast<const char*>(at) : to;
+}
+
+// The inline part of AtEnd and NextLine: a line that lies whole in the
+// buffer is taken here, anything else (the first line, a read, the end of
+// the data, a CR as the buffer's last byte) by the input file itself.
+namespace input_detail {
+struct Cursor {
+  const char* data = nullptr;  // the buffer
+  std::size_t pos = 0;         // the next unread byte
+  std::size_t data_end = 0;    // the bytes read, cut at the first Ctrl-Z
+  char line_end = 0;           // '\r' or '\n' once decided; 0 before
+  // What CurrentLine would hold: data[line_at, line_at + line_size), or
+  // CurrentLine itself, where a line too long for the buffer is gathered.
+  bool line_known = false;
+  bool line_in_text = false;
+  std::size_t line_at = 0;
+  std::size_t line_size = 0;
+};
+extern Cursor cursor;
+bool AtEndSlow();
+std::string_view NextLineSlow();
+}  // namespace input_detail
+
+inline bool AtEnd() {
+  const input_detail::Cursor& c = input_detail::cursor;
+  if (c.line_end != 0 && c.pos < c.data_end) return false;
+  return input_detail::AtEndSlow();
+}
+
+inline std::string_view NextLine() {
+  input_detail::Cursor& c = input_detail::cursor;
+  if (c.line_end != 0 && c.pos < c.data_end) {
+    const char* const begin = c.data + c.pos;
+    const char* const limit = c.data + c.data_end;
+    const char* const found = FindByte(begin, limit, c.line_end);
+    // A CR needs the byte after it in the buffer, for the LF that may follow.
+    if (found < limit && (c.line_end == '\n' || found + 1 < limit)) {
+      c.line_known = true;
+      c.line_in_text = false;
+      c.line_at = c.pos;
+      c.line_size = static_cast<std::size_t>(found - begin);
+      c.pos += c.line_size + 1;
+      if (c.line_end == '\r' && c.data[c.pos] == '\n') ++c.pos;
+      return {begin, c.line_size};
+    }
+  }
+  return input_detail::NextLineSlow();
+}
 
 }  // namespace chanxref

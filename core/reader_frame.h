@@ -21,6 +21,11 @@
 
 namespace chanxref {
 
+// Asks the kernel to back the untouched room of a large list with huge
+// pages: one fault per 2 MiB instead of one per 4 KiB page as the records
+// are written. Only a hint; nothing depends on it being taken.
+void AdviseHugePages(const void* begin, const void* end);
+
 template <typename Record>
 class RecordSink {
  public:
@@ -54,6 +59,7 @@ class RecordSink {
       wanted = std::max(wanted, static_cast<std::size_t>(std::min(guess * 1.1 + 16, bound)));
     }
     list_.reserve(wanted);
+    AdviseHugePages(list_.data() + list_.size(), list_.data() + list_.capacity());
   }
 
   std::vector<Record>& list_;

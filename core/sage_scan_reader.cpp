@@ -4,6 +4,9 @@
 // field order major, minor, prog, phy, frq, mod is what the reader needs.
 // The ten markers' first positions are found in one pass over the line.
 
+#include <cstring>
+#include <initializer_list>
+
 #include "core/input_file.h"
 #include "core/reader_frame.h"
 #include "core/readers.h"
@@ -16,6 +19,32 @@ namespace {
 // Each piece's opening and closing marker, in the order of kMarkers.
 enum Marker { kPhy, kFrqEnd, kMajor, kMinorEnd, kMinor, kProgEnd, kProg, kPhyEnd, kFrq, kModEnd, kMarkerCount };
 const MarkerSet kMarkers{"phy:", " frq", "major:", " minor", "minor:", " prog", "prog:", " phy", "frq:", " mod"};
+
+// `out` := the pieces joined by "-", built on the stack and assigned once
+// when short.
+void Join(std::string& out, std::initializer_list<std::string_view> pieces) {
+  std::size_t size = pieces.size() - 1;
+  for (const std::string_view piece : pieces) size += piece.size();
+  char joined[64];
+  bool first = true;
+  if (size > sizeof joined) {
+    out.clear();
+    for (const std::string_view piece : pieces) {
+      if (!first) out += '-';
+      first = false;
+      out.append(piece);
+    }
+    return;
+  }
+  char* at = joined;
+  for (const std::string_view piece : pieces) {
+    if (!first) *at++ = '-';
+    first = false;
+    if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  out.assign(joined, size);
+}
 
 // TextBetween of one piece, from the markers' positions.
 std::string_view Piece(std::string_view line, const std::int64_t* at, Marker open, Marker close, std::int64_t open_size) {
@@ -35,8 +64,8 @@ bool LoadSageScan(const std::string& name) {
     const std::string_view major = Piece(line, at, kMajor, kMinorEnd, 6);
     const std::string_view minor = Piece(line, at, kMinor, kProgEnd, 6);
     const std::string_view prog = Piece(line, at, kProg, kPhyEnd, 5);
-    record.Channel.assign(phy).append("-").append(major).append("-").append(minor);
-    record.PhyProg.assign(phy).append("-").append(prog);
+    Join(record.Channel, {phy, major, minor});
+    Join(record.PhyProg, {phy, prog});
     record.Frequency = Piece(line, at, kFrq, kModEnd, 4);
   });
 }

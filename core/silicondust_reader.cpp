@@ -5,8 +5,6 @@
 // leading part of a name acts as that name; its value runs from the first
 // ">" to the first "</". The physical channel is held across records.
 
-#include <cstring>
-
 #include "core/input_file.h"
 #include "core/reader_frame.h"
 #include "core/readers.h"
@@ -27,38 +25,75 @@ struct Element {
   std::string_view value;
 };
 
-std::size_t FirstOf(std::string_view line, char byte, std::size_t from) {
-  const void* at = std::memchr(line.data() + from, byte, line.size() - from);
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - line.data()) : std::string_view::npos;
+Element CutAt(std::string_view line, std::int64_t lt, std::int64_t gt, std::int64_t close) {
+  const std::int64_t tag_start = lt + 1;
+  const std::int64_t value_start = gt + 1;
+  return {CopyView(line, tag_start, gt - tag_start), CopyView(line, value_start, close - value_start)};
 }
 
 Element Cut(std::string_view line) {
-  // Positions from 1, 0 when absent, as Pos gives them.
-  const std::size_t lt = FirstOf(line, '<', 0);
-  const std::size_t gt = FirstOf(line, '>', 0);
-  std::size_t close = lt;
-  while (close != std::string_view::npos && (close + 1 >= line.size() || line[close + 1] != '/')) {
-    close = FirstOf(line, '<', close + 1);
+  // Positions from 1, 0 when absent, as Pos gives them. A line under 64
+  // bytes from NextLine may be read up to 15 bytes past its end.
+  const char* const begin = line.data();
+  const std::size_t size = line.size();
+  if (size == 0) return {};
+  const auto pos = [](std::uint64_t bits) { return bits == 0 ? 0 : __builtin_ctzll(bits) + 1; };
+#if defined(__SSE2__)
+  if (size < 64) {
+    // A bit per byte of the line for "<", ">" and "/", sixteen at a time.
+    std::uint64_t lt = 0, gt = 0, slash = 0;
+    for (std::size_t at = 0; at <= size; at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+      lt |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')))) << at;
+      gt |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))) << at;
+      slash |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')))) << at;
+    }
+    const std::uint64_t in_line = (std::uint64_t{1} << size) - 1;
+    lt &= in_line;
+    // "</": a "<" whose next byte, inside the line, is "/".
+    const std::uint64_t close = lt & ((slash & in_line) >> 1);
+    return CutAt(line, pos(lt), pos(gt & in_line), pos(close));
   }
-  const auto pos = [](std::size_t at) { return at == std::string_view::npos ? 0 : static_cast<std::int64_t>(at) + 1; };
-  const std::int64_t tag_start = pos(lt) + 1;
-  const std::int64_t value_start = pos(gt) + 1;
-  return {CopyView(line, tag_start, pos(gt) - tag_start), CopyView(line, value_start, pos(close) - value_start)};
+#endif
+  const char* const end = begin + size;
+  const char* const lt = FindByte(begin, end, '<');
+  const char* const gt = FindByte(begin, end, '>');
+  const char* close = lt;
+  while (close < end && (close + 1 == end || close[1] != '/')) close = FindByte(close + 1, end, '<');
+  const auto at = [begin, end](const char* p) { return p == end ? 0 : static_cast<std::int64_t>(p - begin) + 1; };
+  return CutAt(line, at(lt), at(gt), at(close));
 }
 
 // Pos(tag, kTagList), with the eight names themselves looked up directly.
 std::int64_t TagPosition(std::string_view tag) {
-  static const struct Name {
-    std::string_view name;
-    std::int64_t position;
-  } kNames[] = {
-      {"Modulation", Pos("Modulation", kTagList)},   {"Frequency", Pos("Frequency", kTagList)},
-      {"PhysicalChannel", Pos("PhysicalChannel", kTagList)}, {"ProgramNumber", Pos("ProgramNumber", kTagList)},
-      {"GuideNumber", Pos("GuideNumber", kTagList)}, {"GuideName", Pos("GuideName", kTagList)},
-      {"Resolution", Pos("Resolution", kTagList)},   {"Aspect", Pos("Aspect", kTagList)},
-  };
-  for (const Name& name : kNames) {
-    if (tag == name.name) return name.position;
+  static const std::int64_t kModulation = Pos("Modulation", kTagList), kFrequency = Pos("Frequency", kTagList),
+                            kPhysicalChannel = Pos("PhysicalChannel", kTagList),
+                            kProgramNumber = Pos("ProgramNumber", kTagList),
+                            kGuideNumber = Pos("GuideNumber", kTagList), kGuideName = Pos("GuideName", kTagList),
+                            kResolution = Pos("Resolution", kTagList), kAspect = Pos("Aspect", kTagList);
+  switch (tag.size()) {
+    case 6:
+      if (tag == "Aspect") return kAspect;
+      break;
+    case 9:
+      if (tag == "Frequency") return kFrequency;
+      if (tag == "GuideName") return kGuideName;
+      break;
+    case 10:
+      if (tag == "Modulation") return kModulation;
+      if (tag == "Resolution") return kResolution;
+      break;
+    case 11:
+      if (tag == "GuideNumber") return kGuideNumber;
+      break;
+    case 13:
+      if (tag == "ProgramNumber") return kProgramNumber;
+      break;
+    case 15:
+      if (tag == "PhysicalChannel") return kPhysicalChannel;
+      break;
+    default:
+      break;
   }
   return Pos(tag, kTagList);
 }

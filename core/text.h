@@ -24,7 +24,14 @@ std::int64_t Pos(std::string_view pattern, std::string_view text);
 // The part of `text` that starts at position `start` and is `count` long.
 // A start below 1 counts as 1; a start past the end or a count of 0 or less
 // gives the empty text; a count running past the end is cut there.
-std::string_view CopyView(std::string_view text, std::int64_t start, std::int64_t count);
+inline std::string_view CopyView(std::string_view text, std::int64_t start, std::int64_t count) {
+  if (start < 1) start = 1;
+  const auto size = static_cast<std::int64_t>(text.size());
+  if (count <= 0 || start > size) return {};
+  const auto avail = size - start + 1;
+  if (count > avail) count = avail;
+  return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
 inline std::string Copy(std::string_view text, std::int64_t start, std::int64_t count) {
   return std::string(CopyView(text, start, count));
 }
@@ -47,10 +54,21 @@ class MarkerSet {
   void Find(std::string_view text, std::int64_t* positions) const;
 
  private:
+  struct Marker {
+    std::string text;
+    // The first (up to) eight bytes, compared as one word where the text
+    // has eight bytes left.
+    std::uint64_t head = 0;
+    std::uint64_t head_mask = 0;
+  };
   void Add(std::string_view marker);
-  std::vector<std::string> markers_;
+  std::vector<Marker> markers_;
   std::uint32_t all_ = 0;                        // the non-empty markers
   std::array<std::uint32_t, 256> starting_{};    // markers that begin with a byte
+  // Markers that may begin with a pair of bytes (a hashed filter; one-byte
+  // markers are in every pair that starts with their byte).
+  static std::size_t PairSlot(unsigned char first, unsigned char second) { return (first * 67u ^ second) & 1023u; }
+  std::array<std::uint32_t, 1024> pairs_{};
   std::string first_bytes_;                      // the distinct first bytes
 };
 
