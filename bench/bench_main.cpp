@@ -1,13 +1,25 @@
 // In-process benchmarks of the four readers and the four views on one set
 // of generated inputs, each next to the limit it is judged against:
 //
-//   read/<file>   a plain buffered read of the same file that splits it into
-//                 lines (256 KiB read() chunks, memchr for LF): the least
-//                 any line reader can cost;
-//   load/<file>   the reader;
-//   write/<view>  writing the view's output bytes, already formatted, to a
-//                 file: the least any view can cost;
-//   view/<view>   the view, its lines written to the same file.
+//   read/<file>.<ends>   a plain buffered read of the same file that splits it
+//                        into lines (256 KiB read() chunks, memchr for the
+//                        line end: LF, or CR in a file of CR line ends): the
+//                        least any line reader can cost;
+//   load/<file>.<ends>   the reader, loading again into the list it filled
+//                        before (its slots are reused);
+//   fresh/<file>.<ends>  the reader into a list released beforehand, so the
+//                        list's memory is new, as at a program's first load;
+//   base/<view>          the join views' own work written as a plain hash
+//                        join: same lists, same lookups (std::unordered_map),
+//                        same sort, same output bytes, written to a file;
+//   write/zap2it         writing the station listing's bytes (it joins
+//                        nothing);
+//   view/<view>          the view, its lines written to the same file.
+//
+// Every file is read in three versions, with CR LF, CR and LF line ends
+// (<ends> is crlf, cr or lf), converted from the generated file; each must
+// load to the same records, and each baseline must print exactly what its
+// view prints, or the program stops before measuring.
 //
 //   chanxref-bench DATA_DIR [--tsv=PATH] [--label=LABEL] [benchmark flags]
 //
@@ -20,15 +32,19 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/join_baselines.h"
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/readers.h"
@@ -43,20 +59,59 @@ using chanxref::TextPane;
 std::string data_dir;
 std::string output_path;
 
+enum LineEnds { kCrLf, kCr, kLf };
+const char* const kEndsNames[] = {"crlf", "cr", "lf"};
+
 struct InputFile {
   const char* key;
   const char* file;
   int slot;
+  LineEnds ends;  // of the generated file
 };
 
 const InputFile kInputs[] = {
-    {"zap2it", "Zap2It.txt", chanxref::kZap2ItSlot},
-    {"silicondust", "SiliconDust.txt", chanxref::kSiliconDustSlot},
-    {"frq", "Scan.frq", chanxref::kSageScanSlot},
-    {"properties", "Sage.properties", chanxref::kSagePropertiesSlot},
+    {"zap2it", "Zap2It.txt", chanxref::kZap2ItSlot, kCrLf},
+    {"silicondust", "SiliconDust.txt", chanxref::kSiliconDustSlot, kCrLf},
+    {"frq", "Scan.frq", chanxref::kSageScanSlot, kLf},
+    {"properties", "Sage.properties", chanxref::kSagePropertiesSlot, kLf},
 };
 
 std::string PathOf(const InputFile& input) { return data_dir + "/" + input.file; }
+
+std::string VariantPath(const InputFile& input, LineEnds ends) {
+  if (ends == input.ends) return PathOf(input);
+  return data_dir + "/variants/" + input.key + "." + kEndsNames[ends];
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + path);
+  return bytes;
+}
+
+// The generated files hold no line-end byte but their line ends, so a
+// conversion keeps every line as it is.
+void WriteVariants(const InputFile& input) {
+  std::filesystem::create_directories(data_dir + "/variants");
+  const std::string bytes = ReadFile(PathOf(input));
+  const std::string_view from = input.ends == kCrLf ? "\r\n" : input.ends == kCr ? "\r" : "\n";
+  for (const LineEnds ends : {kCrLf, kCr, kLf}) {
+    if (ends == input.ends) continue;
+    const std::string_view to = ends == kCrLf ? "\r\n" : ends == kCr ? "\r" : "\n";
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    std::size_t at = 0;
+    for (std::size_t end = bytes.find(from); end != std::string::npos; end = bytes.find(from, at)) {
+      out.append(bytes, at, end - at).append(to);
+      at = end + from.size();
+    }
+    out.append(bytes, at);
+    std::ofstream file(VariantPath(input, ends), std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!file) throw std::runtime_error("cannot write " + VariantPath(input, ends));
+  }
+}
 
 std::uint64_t FileSize(const std::string& path) {
   struct stat info {};
@@ -66,7 +121,7 @@ std::uint64_t FileSize(const std::string& path) {
 
 // The reference line reader: what reading a file line by line costs at
 // least on this machine, with no record work at all.
-std::uint64_t PlainRead(const std::string& path) {
+std::uint64_t PlainRead(const std::string& path, char line_end) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + path);
   static std::vector<char> buffer(1 << 18);
@@ -77,9 +132,9 @@ std::uint64_t PlainRead(const std::string& path) {
     if (got <= 0) break;
     const char* at = buffer.data();
     const char* end = at + got;
-    while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+    while (const void* found = std::memchr(at, line_end, static_cast<std::size_t>(end - at))) {
       ++lines;
-      at = static_cast<const char*>(lf) + 1;
+      at = static_cast<const char*>(found) + 1;
     }
   }
   ::close(fd);
@@ -115,9 +170,9 @@ class OutputPane : public TextPane {
 
 struct View {
   std::string key;
-  std::string group;  // the views whose outputs have the same size share a limit
   void (*run)(TextPane&);
   int sort = 0;
+  std::function<std::string()> baseline;  // empty: the view joins nothing
 };
 
 std::vector<chanxref::SiliconDustData> pristine_programs;
@@ -133,19 +188,102 @@ void RunView(const View& view, OutputPane& pane) {
 
 std::vector<View> Views() {
   std::vector<View> views = {
-      {"zap2it", "zap2it", [](TextPane& p) { chanxref::ShowZap2ItClick(p); }},
-      {"silicondust", "silicondust", [](TextPane& p) { chanxref::ShowHDHRClick(p); }},
-      {"remap", "remap", [](TextPane& p) { chanxref::ShowRemapClick(p); }},
+      {"zap2it", [](TextPane& p) { chanxref::ShowZap2ItClick(p); }, 0, {}},
+      {"silicondust", [](TextPane& p) { chanxref::ShowHDHRClick(p); }, 0, bench::SiliconDustBaseline},
+      {"remap", [](TextPane& p) { chanxref::ShowRemapClick(p); }, 0, bench::RemapBaseline},
   };
   for (int sort = -1; sort <= 6; ++sort) {
-    views.push_back({"lineup[" + std::to_string(sort) + "]", "lineup",
-                     [](TextPane& p) { chanxref::ShowLineupClick(p, 0); }, sort});
+    views.push_back({"lineup[" + std::to_string(sort) + "]", [](TextPane& p) { chanxref::ShowLineupClick(p, 0); },
+                     sort, [sort] { return bench::LineupBaseline(sort); }});
   }
   return views;
 }
 
+// A digest of everything a slot's reader loads, to tell that the three
+// versions of a file give the same records.
+std::uint64_t Digest(std::uint64_t hash, std::string_view text) {
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  return (hash ^ 0xFF) * 0x100000001B3ull;
+}
+
+template <typename Record>
+std::uint64_t ListDigest(const std::vector<Record>& list, int count) {
+  std::uint64_t hash = Digest(0xCBF29CE484222325ull, std::to_string(count));
+  for (int i = 0; i <= count; ++i) hash = Digest(hash, chanxref::Dump(list[static_cast<std::size_t>(i)]));
+  return hash;
+}
+
+std::uint64_t SlotDigest(int slot) {
+  using namespace chanxref;
+  switch (slot) {
+    case kZap2ItSlot: return ListDigest(Zap2ItList, Zap2ItCount);
+    case kSiliconDustSlot: return ListDigest(SiliconDustList, SiliconDustCount);
+    case kSageScanSlot: return ListDigest(SageScanList, SageScanCount);
+    default: break;
+  }
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const NameList* list : {&ProviderList, &DataSourceList}) {
+    for (const std::string& entry : list->Entries()) hash = Digest(hash, entry);
+  }
+  for (const auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides, &AppliedServiceLevels, &EpgNames,
+                            &DsProviderIds, &UnavailableStations}) {
+    for (const std::string& cell : *table) hash = Digest(hash, cell);
+  }
+  for (int d = 1; d <= DeviceCount; ++d) hash = Digest(hash, Dump(Device(d)));
+  return hash;
+}
+
+// The memory the loaded records take: the list's slots and the texts too
+// long for a string's own buffer.
+std::size_t TextBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
+
+template <typename Record>
+std::uint64_t ListBytes(const std::vector<Record>& list) {
+  std::uint64_t bytes = list.capacity() * sizeof(Record);
+  for (const Record& record : list) {
+    if constexpr (std::is_same_v<Record, chanxref::Zap2ItData>) {
+      bytes += TextBytes(record.StnNum) + TextBytes(record.Channel) + TextBytes(record.StaName);
+    } else if constexpr (std::is_same_v<Record, chanxref::SageScanData>) {
+      bytes += TextBytes(record.Channel) + TextBytes(record.PhyProg) + TextBytes(record.Frequency);
+    } else {
+      bytes += TextBytes(record.Modulation) + TextBytes(record.Frequency) + TextBytes(record.PhyProg) +
+               TextBytes(record.GuideNumber) + TextBytes(record.GuideName) + TextBytes(record.Resolution) +
+               TextBytes(record.Aspect);
+    }
+  }
+  return bytes;
+}
+
+std::uint64_t SlotBytes(int slot) {
+  using namespace chanxref;
+  switch (slot) {
+    case kZap2ItSlot: return ListBytes(Zap2ItList);
+    case kSiliconDustSlot: return ListBytes(SiliconDustList);
+    case kSageScanSlot: return ListBytes(SageScanList);
+    default: break;
+  }
+  std::uint64_t bytes = 0;
+  for (const auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides, &AppliedServiceLevels, &EpgNames,
+                            &DsProviderIds, &UnavailableStations}) {
+    for (const std::string& cell : *table) bytes += sizeof(std::string) + TextBytes(cell);
+  }
+  return bytes;
+}
+
+// Releases a slot's list, so that the next load starts from no memory.
+void ReleaseList(int slot) {
+  using namespace chanxref;
+  switch (slot) {
+    case kZap2ItSlot: std::vector<Zap2ItData>().swap(Zap2ItList); break;
+    case kSiliconDustSlot: std::vector<SiliconDustData>().swap(SiliconDustList); break;
+    case kSageScanSlot: std::vector<SageScanData>().swap(SageScanList); break;
+    default: break;  // the properties tables are rebuilt by every load
+  }
+}
+
 std::map<std::string, double> medians;
-// Process CPU time: on a shared machine it counts only this program's work.
+// CPU time of the benchmark thread: on a shared machine it counts only this
+// program's work.
 std::map<std::string, double> cpu_medians;
 
 class CollectingReporter : public benchmark::ConsoleReporter {
@@ -166,20 +304,31 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
 void Register() {
   for (const InputFile& input : kInputs) {
-    const std::string path = PathOf(input);
-    benchmark::RegisterBenchmark(("read/" + std::string(input.key)).c_str(), [path](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(PlainRead(path));
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    const int slot = input.slot;
-    benchmark::RegisterBenchmark(("load/" + std::string(input.key)).c_str(), [path, slot](benchmark::State& state) {
-      for (auto _ : state) {
-        if (!chanxref::LoadSlot(slot, path)) state.SkipWithError("file missing");
-      }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const LineEnds ends : {kCrLf, kCr, kLf}) {
+      const std::string path = VariantPath(input, ends);
+      const std::string name = std::string(input.key) + "." + kEndsNames[ends];
+      const char line_end = ends == kCr ? '\r' : '\n';
+      benchmark::RegisterBenchmark(("read/" + name).c_str(), [path, line_end](benchmark::State& state) {
+        for (auto _ : state) benchmark::DoNotOptimize(PlainRead(path, line_end));
+      })->Unit(benchmark::kMillisecond)->UseRealTime();
+      const int slot = input.slot;
+      benchmark::RegisterBenchmark(("load/" + name).c_str(), [path, slot](benchmark::State& state) {
+        for (auto _ : state) {
+          if (!chanxref::LoadSlot(slot, path)) state.SkipWithError("file missing");
+        }
+      })->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (slot == chanxref::kSagePropertiesSlot) continue;  // every load is fresh there
+      benchmark::RegisterBenchmark(("fresh/" + name).c_str(), [path, slot](benchmark::State& state) {
+        for (auto _ : state) {
+          state.PauseTiming();
+          ReleaseList(slot);
+          state.ResumeTiming();
+          if (!chanxref::LoadSlot(slot, path)) state.SkipWithError("file missing");
+        }
+      })->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
   }
-  std::map<std::string, View> first_of_group;
   for (const View& view : Views()) {
-    first_of_group.try_emplace(view.group, view);
     benchmark::RegisterBenchmark(("view/" + view.key).c_str(), [view](benchmark::State& state) {
       for (auto _ : state) {
         state.PauseTiming();
@@ -190,23 +339,47 @@ void Register() {
         WriteOutput(pane.text);
       }
     })->Unit(benchmark::kMillisecond)->UseRealTime();
-  }
-  for (const auto& [group, view] : first_of_group) {
-    benchmark::RegisterBenchmark(("write/" + group).c_str(), [group = group, view = view](benchmark::State& state) {
-      // The output is made before the timed loop, as the view makes it.
-      RestorePrograms();
-      OutputPane pane;
-      RunView(view, pane);
-      medians["out/" + group] = static_cast<double>(pane.text.size());
-      for (auto _ : state) WriteOutput(pane.text);
+    RestorePrograms();
+    OutputPane pane;
+    RunView(view, pane);
+    medians["out/" + view.key] = static_cast<double>(pane.text.size());
+    if (!view.baseline) {
+      benchmark::RegisterBenchmark(("write/" + view.key).c_str(), [text = pane.text](benchmark::State& state) {
+        for (auto _ : state) WriteOutput(text);
+      })->Unit(benchmark::kMillisecond)->UseRealTime();
+      continue;
+    }
+    RestorePrograms();
+    if (view.baseline() != pane.text) throw std::runtime_error("the baseline of view " + view.key + " prints other bytes");
+    benchmark::RegisterBenchmark(("base/" + view.key).c_str(), [view](benchmark::State& state) {
+      for (auto _ : state) {
+        state.PauseTiming();
+        RestorePrograms();
+        state.ResumeTiming();
+        WriteOutput(view.baseline());
+      }
     })->Unit(benchmark::kMillisecond)->UseRealTime();
   }
-  for (const InputFile& input : kInputs) medians["in/" + std::string(input.key)] = static_cast<double>(FileSize(PathOf(input)));
 }
 
 void LoadAll() {
   for (const InputFile& input : kInputs) {
-    if (!chanxref::LoadSlot(input.slot, PathOf(input))) throw std::runtime_error("missing " + PathOf(input));
+    WriteVariants(input);
+    std::uint64_t digest = 0;
+    for (const LineEnds ends : {kCrLf, kCr, kLf}) {
+      if (!chanxref::LoadSlot(input.slot, VariantPath(input, ends))) {
+        throw std::runtime_error("missing " + VariantPath(input, ends));
+      }
+      const std::uint64_t loaded = SlotDigest(input.slot);
+      if (ends != kCrLf && loaded != digest) {
+        throw std::runtime_error(std::string(input.key) + ": the " + kEndsNames[ends] + " version loads other records");
+      }
+      digest = loaded;
+    }
+    // The generated file last, as the views see it.
+    chanxref::LoadSlot(input.slot, PathOf(input));
+    medians["in/" + std::string(input.key)] = static_cast<double>(FileSize(PathOf(input)));
+    medians["records/" + std::string(input.key)] = static_cast<double>(SlotBytes(input.slot));
   }
   pristine_programs = chanxref::SiliconDustList;
 }
@@ -247,10 +420,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   ::unlink(output_path.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(data_dir + "/variants", ignored);
   if (!tsv.empty()) {
     std::ofstream out(tsv, std::ios::app);
     for (const auto& [name, value] : medians) {
-      const bool size = name.rfind("in/", 0) == 0 || name.rfind("out/", 0) == 0;
+      const bool size = name.rfind("in/", 0) == 0 || name.rfind("out/", 0) == 0 || name.rfind("records/", 0) == 0;
       out << label << '\t' << name << '\t' << (size ? "bytes" : "ms") << '\t' << std::fixed << value << '\n';
     }
     for (const auto& [name, value] : cpu_medians) {
