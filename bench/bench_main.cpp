@@ -37,10 +37,10 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <type_traits>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
