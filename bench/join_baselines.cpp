@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/name_list.h"
+#include "core/sort_keys.h"
 #include "core/state.h"
-#include "core/views.h"
 
 namespace bench {
 namespace {
