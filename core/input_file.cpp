@@ -1,18 +1,13 @@
 #include "core/input_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/errors.h"
-#include "core/reader_frame.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -27,7 +22,8 @@ namespace {
 using input_detail::cursor;
 
 constexpr std::size_t kChunk = 1 << 18;
-// Bytes kept readable (and zero) after the buffered data, for FindByte.
+// Bytes kept readable (and zero) after the buffered data, so that a short
+// line may be scanned in sixteen-byte blocks.
 constexpr std::size_t kPad = 16;
 constexpr char kCtrlZ = 26;
 
@@ -291,22 +287,8 @@ void FinishInputFile() {
 std::uint64_t InputConsumed() { return input.dropped + cursor.pos; }
 std::uint64_t InputFileSize() { return input.file_size; }
 
-void AdviseHugePages(const void* begin, const void* end) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  const auto from = (reinterpret_cast<std::uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
-  const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)begin;
-  (void)end;
-#endif
-}
-
 std::string_view TextBetween(std::string_view open, std::string_view close) {
-  const std::int64_t start = Pos(open, CurrentLine) + static_cast<std::int64_t>(open.size());
-  const std::int64_t end = Pos(close, CurrentLine);
-  return CopyView(CurrentLine, start, end - start);
+  return TextBetween(CurrentLine, open, close);
 }
 
 }  // namespace chanxref

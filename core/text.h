@@ -49,8 +49,7 @@ class MarkerSet {
  public:
   explicit MarkerSet(std::initializer_list<std::string_view> markers);
   explicit MarkerSet(const std::vector<std::string_view>& markers);
-  std::size_t Count() const { return markers_.size(); }
-  // `positions` receives Count() values.
+  // `positions` receives one value per marker, in the markers' order.
   void Find(std::string_view text, std::int64_t* positions) const;
 
  private:
