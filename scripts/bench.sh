@@ -68,7 +68,10 @@ median() {
 # one_run DIR OUTPUT COMMAND: runs COMMAND (no shell) in DIR with its stdout
 # in OUTPUT, once, and prints "cpu_ms wall_ms" of that run.
 one_run() {
-  (cd "$1" && hyperfine -N --runs 1 --output="$2" --export-json "$WORK/one.json" "$3" >/dev/null 2>&1) || true
+  if ! (cd "$1" && hyperfine -N --runs 1 --output="$2" --export-json "$WORK/one.json" "$3" >/dev/null 2>&1); then
+    echo "bench.sh: failed in $1: $3" >&2
+    return 1
+  fi
   awk -F '[:,]' '
     /"mean"/ { wall = $2 } /"user"/ { user = $2 } /"system"/ { sys = $2 }
     END { printf "%.3f %.3f\n", (user + sys) * 1000, wall * 1000 }' "$WORK/one.json"
@@ -103,7 +106,8 @@ cli_case() {
   : > "$WORK/wall"
   i=0
   while [ "$i" -lt "$RUNS" ]; do
-    set -- $(one_run "$dir" "$WORK/out.txt" "$command")
+    times=$(one_run "$dir" "$WORK/out.txt" "$command")
+    set -- $times
     echo "$1" >> "$WORK/cpu"
     echo "$2" >> "$WORK/wall"
     i=$((i + 1))
@@ -125,9 +129,11 @@ whole_run() {
   : > "$WORK/ref_wall"
   i=-1
   while [ "$i" -lt "$RUNS" ]; do
-    set -- $(one_run "$dir" /dev/null "wc -l $names")
+    times=$(one_run "$dir" /dev/null "wc -l $names")
+    set -- $times
     wc_cpu=$1 wc_wall=$2
-    set -- $(one_run "$dir" "$WORK/copy.txt" "cat $WORK/whole.txt")
+    times=$(one_run "$dir" "$WORK/copy.txt" "cat $WORK/whole.txt")
+    set -- $times
     if [ "$i" -ge 0 ]; then
       awk -v a="$wc_cpu" -v b="$1" 'BEGIN { printf "%.3f\n", a + b }' >> "$WORK/ref_cpu"
       awk -v a="$wc_wall" -v b="$2" 'BEGIN { printf "%.3f\n", a + b }' >> "$WORK/ref_wall"
@@ -151,11 +157,14 @@ for m in 1 2 4; do
 
   echo "== $label: chanxref-cli runs" >&2
   whole_run "$label" "$data"
-  cli_case "$label" idle "$WORK" 0 --no-defaults devices
-  cli_case "$label" load/zap2it "$WORK" "$zb" --no-defaults --zap2it "$Z" devices
-  cli_case "$label" load/silicondust "$WORK" "$sb" --no-defaults --silicondust "$S" devices
-  cli_case "$label" load/frq "$WORK" "$fb" --no-defaults --frq "$F" devices
-  cli_case "$label" load/properties "$WORK" "$pb" --no-defaults --properties "$P" devices
+  # A load alone prints the files view (names relative to $WORK, so that
+  # the output is the same in every run): what was read and how many
+  # records it gave.
+  cli_case "$label" idle "$WORK" 0 --no-defaults files
+  cli_case "$label" load/zap2it "$WORK" "$zb" --no-defaults --zap2it "$label/Zap2It.txt" files
+  cli_case "$label" load/silicondust "$WORK" "$sb" --no-defaults --silicondust "$label/SiliconDust.txt" files
+  cli_case "$label" load/frq "$WORK" "$fb" --no-defaults --frq "$label/Scan.frq" files
+  cli_case "$label" load/properties "$WORK" "$pb" --no-defaults --properties "$label/Sage.properties" files
   cli_case "$label" view/zap2it "$WORK" "$zb" --no-defaults --zap2it "$Z" zap2it
   cli_case "$label" view/silicondust "$WORK" $((zb + sb)) --no-defaults --zap2it "$Z" --silicondust "$S" silicondust
   cli_case "$label" view/remap "$WORK" $((zb + sb + fb)) --no-defaults --zap2it "$Z" --silicondust "$S" --frq "$F" remap
