@@ -34,6 +34,13 @@ class IoError : public Error {
   static IoError FromErrno(int error_number);
 };
 
+// A file recognised by its content that breaks its format (an XML guide that
+// is not well-formed): "FILE: line L, column C: MESSAGE".
+class FormatError : public Error {
+ public:
+  using Error::Error;
+};
+
 // A sort key that is not an integer: "'%s' is not a valid integer value".
 class ConvertError : public Error {
  public:

@@ -163,8 +163,7 @@ bool FileExists(const std::string& name) {
   return !S_ISDIR(info.st_mode);
 }
 
-void OpenInputFile(const std::string& name) {
-  CloseInputFile();
+int OpenRegularFile(const std::string& name, std::uint64_t* size) {
   int fd;
   do {
     fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -182,10 +181,20 @@ void OpenInputFile(const std::string& name) {
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size != nullptr) *size = static_cast<std::uint64_t>(info.st_size);
+  return fd;
+}
+
+FileDescriptor::~FileDescriptor() { ::close(fd_); }
+
+void OpenInputFile(const std::string& name) {
+  CloseInputFile();
+  std::uint64_t size = 0;
+  const int fd = OpenRegularFile(name, &size);
   if (!input.buffer) input.buffer.reset(new char[2 * kChunk + kPad]);
   cursor.data = input.buffer.get();
   input.fd = fd;
-  input.file_size = static_cast<std::uint64_t>(info.st_size);
+  input.file_size = size;
 }
 
 void CloseInputFile() {

@@ -33,6 +33,25 @@ namespace chanxref {
 // throws IoError with the system's text.
 bool FileExists(const std::string& name);
 
+// Opens `name` for reading and returns its descriptor, in blocking mode,
+// with its size in `size` when given. Throws IoError when it cannot, and
+// "Not a regular file" for FIFOs, devices and sockets, without waiting on
+// them. The input file and the other readers open their files this way.
+int OpenRegularFile(const std::string& name, std::uint64_t* size = nullptr);
+
+// A descriptor from OpenRegularFile, closed with the object.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // Opens `name` as the input file; throws IoError when it cannot ("Not a
 // regular file" for FIFOs and devices).
 void OpenInputFile(const std::string& name);

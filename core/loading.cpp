@@ -11,6 +11,7 @@
 
 #include "core/readers.h"
 #include "core/state.h"
+#include "core/today_readers.h"
 
 namespace chanxref {
 
@@ -19,9 +20,17 @@ namespace {
 bool ReadSlot(int tag, const std::string& name, FileFormat& format) {
   switch (tag) {
     case kZap2ItSlot:
+      if (TryLoadXmltv(name)) {
+        format = FileFormat::Xmltv;
+        return Zap2ItLoaded = true;
+      }
       format = FileFormat::Zap2ItPage;
       return Zap2ItLoaded = LoadZap2It(name);
     case kSiliconDustSlot:
+      if (TryLoadScanLog(name)) {
+        format = FileFormat::ScanLog;
+        return SiliconDustLoaded = true;
+      }
       format = FileFormat::SiliconDustScan;
       return SiliconDustLoaded = LoadSiliconDust(name);
     case kSageScanSlot:

@@ -12,7 +12,9 @@ enum SlotTag { kZap2ItSlot = 0, kSiliconDustSlot = 1, kSageScanSlot = 2, kSagePr
 
 // Runs the slot's reader on `name` and stores its result in the slot's
 // loaded flag (an error leaves the flag as it was). Returns the flag; an
-// unknown tag does nothing and returns false.
+// unknown tag does nothing and returns false. The Zap2It slot reads an XMLTV
+// guide, the SiliconDust slot a tuner scan log, when the file's content is
+// one (core/today_readers.h); every other file goes to the slot's reader.
 bool LoadSlot(int tag, const std::string& name);
 
 // "Zap2It.txt", "SiliconDust.txt", "Sage.properties"; empty for the scan

@@ -41,6 +41,11 @@ struct SageScanData {
   std::string Channel = PlaceholderText;
   std::string PhyProg = PlaceholderText;
   std::string Frequency = PlaceholderText;
+  // The frequency as the line really holds it: the text after the first
+  // "frq:" up to the next blank or the end of the line, whatever follows
+  // (Frequency, cut at " mod", is empty for over-the-air lines). Not part
+  // of the record's Dump.
+  std::string FrqValue = PlaceholderText;
   bool operator==(const SageScanData&) const = default;
 };
 

@@ -67,6 +67,11 @@ bool LoadSageScan(const std::string& name) {
     Join(record.Channel, {phy, major, minor});
     Join(record.PhyProg, {phy, prog});
     record.Frequency = Piece(line, at, kFrq, kModEnd, 4);
+    // The frequency as the line holds it: after the first "frq:" up to the
+    // next blank, whatever follows.
+    const std::string_view frq =
+        at[kFrq] == 0 ? std::string_view() : line.substr(static_cast<std::size_t>(at[kFrq] - 1 + 4));
+    record.FrqValue = frq.substr(0, frq.find(' '));
   });
 }
 

@@ -100,4 +100,7 @@ class RowFormat {
 // The error box's rule: "." is added when the last byte sorts after ".".
 std::string WithFullStop(std::string text);
 
+// `text` without leading and trailing blanks, tabs, CR, LF, VT and FF.
+std::string_view TrimBlanks(std::string_view text);
+
 }  // namespace chanxref

@@ -1,12 +1,16 @@
 #include "fuzz/reference.h"
 
+#include <expat.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <regex>
 
 #include "core/errors.h"
 #include "core/name_list.h"
 #include "core/state.h"
+#include "core/windows1252.h"
 
 namespace chanxref::ref {
 
@@ -118,6 +122,20 @@ std::vector<SiliconDustData> ReadSiliconDust(std::string_view data) {
   return out;
 }
 
+namespace {
+
+// The text of `text` before the first `stop`, or all of it.
+std::string TextBefore(std::string_view text, char stop) {
+  std::string out;
+  for (const char c : text) {
+    if (c == stop) break;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<SageScanData> ReadSageScan(std::string_view data) {
   std::vector<SageScanData> out;
   Cursor in(data);
@@ -129,6 +147,8 @@ std::vector<SageScanData> ReadSageScan(std::string_view data) {
     r.Channel = phy + "-" + TextBetween(line, "major:", " minor") + "-" + TextBetween(line, "minor:", " prog");
     r.PhyProg = phy + "-" + TextBetween(line, "prog:", " phy");
     r.Frequency = TextBetween(line, "frq:", " mod");
+    const std::int64_t f = Pos("frq:", line);
+    r.FrqValue = f == 0 ? std::string() : TextBefore(line.substr(static_cast<std::size_t>(f) + 3), ' ');
     out.push_back(r);
   }
   return out;
@@ -489,6 +509,275 @@ LineupResult LineupView(int provider_index, std::string_view provider_id, int da
     const auto& row = out.cells[r];
     out.lines.push_back(PadLeft(row[0], 9) + PadLeft(row[1], 8) + PadLeft(row[2], 9) + PadLeft(row[3], 13) + "   " +
                         PadLeft(row[4], 2) + "  " + PadRight(row[5], 8) + PadLeft(row[6], 8));
+  }
+  return out;
+}
+
+}  // namespace chanxref::ref
+
+// ---------------------------------------------------------------------------
+// The XMLTV guide and the scan log.
+
+namespace chanxref::ref {
+namespace {
+
+std::string TrimText(const std::string& text) {
+  const std::string blanks = " \t\r\n\v\f";
+  std::size_t first = 0, last = text.size();
+  while (first < last && blanks.find(text[first]) != std::string::npos) ++first;
+  while (last > first && blanks.find(text[last - 1]) != std::string::npos) --last;
+  return text.substr(first, last - first);
+}
+
+// UTF-8 from the parser (always valid) to Windows-1252, "?" where the page
+// has no byte for the character.
+std::string ToWindows1252(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    char byte = '?';
+    for (int b = 0; b < 256; ++b) {
+      if (Windows1252Table()[static_cast<std::size_t>(b)] == code) byte = static_cast<char>(b);
+    }
+    out += byte;
+  }
+  return out;
+}
+
+const std::regex& ChannelNumber() {
+  static const std::regex number("[0-9]+([.-][0-9]+)?");
+  return number;
+}
+
+const std::regex& NumberAndName() {
+  static const std::regex number_name("([0-9]+([.-][0-9]+)?) ([\\s\\S]*)");
+  return number_name;
+}
+
+std::string StnNumOf(std::string id) {
+  if (id.size() >= 2 && id[0] == 'I' && std::isdigit(static_cast<unsigned char>(id[1]))) id.erase(0, 1);
+  std::vector<std::string> pieces(1);
+  for (const char c : id) {
+    if (c == '.') {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  static const std::regex digits("[0-9]+");
+  std::size_t run = 0;
+  while (run < pieces.size() && std::regex_match(pieces[run], digits)) ++run;
+  if (run == 0 || (run == pieces.size() && run > 1)) return {};
+  return pieces[run - 1];
+}
+
+struct Channel {
+  std::string id;
+  std::vector<std::string> lcns, names;  // trimmed, in Windows-1252
+};
+
+Zap2ItData ChannelRecord(const Channel& c) {
+  Zap2ItData r;
+  r.StnNum = StnNumOf(c.id);
+  std::optional<std::string> channel, name;
+  std::smatch m;
+  if (!c.lcns.empty()) channel = c.lcns[0];
+  for (const std::string& n : c.names) {
+    if (!channel && std::regex_match(n, ChannelNumber())) channel = n;
+  }
+  for (const std::string& n : c.names) {
+    if (!channel && std::regex_match(n, m, NumberAndName())) channel = m[1];
+  }
+  for (const std::string& n : c.names) {
+    if (!name && !n.empty() && n.find(' ') == std::string::npos && !std::regex_match(n, ChannelNumber())) name = n;
+  }
+  for (const std::string& n : c.names) {
+    if (!name && std::regex_match(n, m, NumberAndName())) name = m[3];
+  }
+  if (!name && !c.names.empty()) name = c.names[0];
+  r.Channel = channel.value_or("");
+  r.StaName = name.value_or("");
+  return r;
+}
+
+// The whole document in one call to the parser; the elements' texts are
+// collected whole and the rules applied afterwards.
+struct GuideModel {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  int depth = 0;
+  std::optional<std::string> root;
+  std::optional<std::string> early_problem, problem;
+  bool stopped = false;
+  std::vector<Channel> channels;
+  bool in_channel = false;
+  int text_kind = 0;  // 1 lcn, 2 display-name
+  std::string text;
+
+  std::string Where(const std::string& message) const {
+    return "line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
+           std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ": " + message;
+  }
+  void Stop() {
+    stopped = true;
+    XML_StopParser(parser, XML_FALSE);
+  }
+  void EndText() {
+    (text_kind == 1 ? channels.back().lcns : channels.back().names).push_back(TrimText(ToWindows1252(text)));
+    text_kind = 0;
+    text.clear();
+  }
+};
+
+}  // namespace
+
+XmltvResult ReadXmltv(std::string_view data) {
+  GuideModel m;
+  XML_SetUserData(m.parser, &m);
+  XML_SetParamEntityParsing(m.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetElementHandler(
+      m.parser,
+      [](void* user, const XML_Char* name, const XML_Char** attributes) {
+        auto& m = *static_cast<GuideModel*>(user);
+        ++m.depth;
+        const std::string element = name;
+        if (!m.root) {
+          m.root = element;
+          if (element != "tv") {
+            m.Stop();
+          } else if (m.early_problem) {
+            m.problem = m.early_problem;
+            m.Stop();
+          }
+          return;
+        }
+        if (element == "programme") {
+          if (m.in_channel && m.text_kind != 0) m.EndText();
+          m.Stop();
+          return;
+        }
+        if (m.depth == 2 && element == "channel") {
+          m.in_channel = true;
+          m.channels.emplace_back();
+          for (int i = 0; attributes[i] != nullptr; i += 2) {
+            if (std::string(attributes[i]) == "id") m.channels.back().id = ToWindows1252(attributes[i + 1]);
+          }
+        }
+        if (m.in_channel && m.depth == 3 && (element == "lcn" || element == "display-name")) {
+          m.text_kind = element == "lcn" ? 1 : 2;
+        }
+      },
+      [](void* user, const XML_Char*) {
+        auto& m = *static_cast<GuideModel*>(user);
+        if (m.depth == 3 && m.text_kind != 0) m.EndText();
+        if (m.depth == 2) m.in_channel = false;
+        --m.depth;
+      });
+  XML_SetCharacterDataHandler(m.parser, [](void* user, const XML_Char* text, int length) {
+    auto& m = *static_cast<GuideModel*>(user);
+    if (m.text_kind != 0) m.text.append(text, static_cast<std::size_t>(length));
+  });
+  XML_SetEntityDeclHandler(m.parser, [](void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                        const XML_Char*, const XML_Char*, const XML_Char*) {
+    auto& m = *static_cast<GuideModel*>(user);
+    if (!m.early_problem) m.early_problem = m.Where("entity declarations are not allowed");
+  });
+  XML_SetUnknownEncodingHandler(
+      m.parser,
+      [](void*, const XML_Char* name, XML_Encoding* info) {
+        std::string lower;
+        for (const char* c = name; *c != '\0'; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        if (lower != "windows-1252" && lower != "cp1252") return static_cast<int>(XML_STATUS_ERROR);
+        for (int b = 0; b < 256; ++b) info->map[b] = static_cast<int>(Windows1252Table()[static_cast<std::size_t>(b)]);
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return static_cast<int>(XML_STATUS_OK);
+      },
+      nullptr);
+  const bool parsed = XML_Parse(m.parser, data.data(), static_cast<int>(data.size()), XML_TRUE) == XML_STATUS_OK;
+  if (!parsed && !m.stopped && m.root && !m.problem) m.problem = m.Where(XML_ErrorString(XML_GetErrorCode(m.parser)));
+  XML_ParserFree(m.parser);
+  XmltvResult result;
+  result.guide = m.root == "tv";
+  if (!result.guide) return result;
+  result.error = m.problem;
+  for (const Channel& c : m.channels) result.records.push_back(ChannelRecord(c));
+  return result;
+}
+
+namespace {
+
+std::vector<std::string> LogLines(std::string_view data) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += data[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+bool Begins(const std::string& line, const std::string& prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+bool IsScanLog(std::string_view data) {
+  for (const std::string& line : LogLines(data)) {
+    if (!line.empty()) return Begins(line, "SCANNING: ");
+  }
+  return false;
+}
+
+std::vector<SiliconDustData> ReadScanLog(std::string_view data) {
+  std::vector<SiliconDustData> out;
+  std::string frequency, physical, modulation;
+  for (const std::string& line : LogLines(data)) {
+    if (Begins(line, "SCANNING: ")) {
+      const std::string rest = line.substr(10);
+      frequency = TextBefore(rest, ' ');
+      physical.clear();
+      modulation.clear();
+      // The parentheses after the frequency, to the first ")" or the end.
+      const std::string after = rest.substr(frequency.size());
+      const std::size_t open = after.find('(');
+      if (open != std::string::npos) {
+        const std::string inside = TextBefore(after.substr(open + 1), ')');
+        const std::size_t colon = inside.find(':');
+        for (std::size_t i = colon == std::string::npos ? inside.size() : colon + 1;
+             i < inside.size() && std::isdigit(static_cast<unsigned char>(inside[i])); ++i) {
+          physical += inside[i];
+        }
+      }
+    } else if (Begins(line, "LOCK: ")) {
+      modulation = TextBefore(line.substr(6), ' ');
+    } else if (Begins(line, "PROGRAM ")) {
+      const std::string rest = line.substr(8);
+      const std::string number = TextBefore(rest, ':');
+      std::string tail = number.size() < rest.size() ? rest.substr(number.size() + 1) : "";
+      if (Begins(tail, " ")) tail.erase(0, 1);
+      const std::string word = TextBefore(tail, ' ');
+      std::string name = tail.substr(word.size());
+      if (const std::size_t cut = name.find(" ("); cut != std::string::npos) name.resize(cut);
+      SiliconDustData r;
+      r.Modulation = modulation;
+      r.Frequency = frequency;
+      r.PhyProg = physical + "-" + number;
+      r.GuideNumber = word == "0" ? "" : word;
+      r.GuideName = TrimText(name);
+      r.Resolution = "";
+      r.Aspect = "";
+      out.push_back(r);
+    }
   }
   return out;
 }

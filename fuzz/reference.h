@@ -28,6 +28,20 @@ std::vector<Zap2ItData> ReadZap2It(std::string_view data);
 std::vector<SiliconDustData> ReadSiliconDust(std::string_view data);
 std::vector<SageScanData> ReadSageScan(std::string_view data);
 
+// An XMLTV guide: whether the root element is "tv", the error text after
+// "FILE: " when it is not well-formed up to the first <programme> or
+// declares entities, and one record per channel.
+struct XmltvResult {
+  bool guide = false;
+  std::optional<std::string> error;
+  std::vector<Zap2ItData> records;
+};
+XmltvResult ReadXmltv(std::string_view data);
+
+// The tuner's scan log: detection and one record per "PROGRAM " line.
+bool IsScanLog(std::string_view data);
+std::vector<SiliconDustData> ReadScanLog(std::string_view data);
+
 struct PropertySplit {
   std::vector<std::string> parts;  // every segment, the last one without "="
   std::string value;

@@ -1,0 +1,297 @@
+// XMLTV guides are parsed as XML (expat), a chunk at a time, and only up to
+// the first <programme>: every channel comes before the programmes, so a
+// guide of hundreds of MB is read as far as its channel section.
+//
+// The document's own encoding is decoded (UTF-8, UTF-16, ISO-8859-1,
+// US-ASCII, Windows-1252) and every text is stored in Windows-1252, with
+// "?" for a character the page lacks. Only XML's own entities and
+// character references are decoded: a guide that declares entities is
+// refused. An undeclared entity is an error, except in a guide with an
+// external DTD (never read), which might declare it: the parser skips it.
+//
+// One Zap2ItData per <channel> child of <tv>, from its id attribute and the
+// trimmed texts (blanks, tabs, CR, LF) of its <lcn> and <display-name>
+// children, whose text includes that of any elements inside them:
+// - StnNum: one leading "I" before a digit dropped, then the last of the
+//   leading dot-separated pieces that are all digits, or empty when those
+//   pieces are the whole id and more than one ("2.1").
+// - Channel: the first <lcn>; else the first display name that is a channel
+//   number (digits, optionally "." or "-" and digits); else the first word
+//   of the first "number name" display name; else empty.
+// - StaName: the first display name of one word that is not a channel
+//   number; else what follows "number " in the first "number name" display
+//   name; else the first display name; else empty.
+
+#include <expat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <strings.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/input_file.h"
+#include "core/records.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "core/today_readers.h"
+#include "core/windows1252.h"
+
+namespace chanxref {
+namespace {
+
+constexpr int kChunk = 1 << 18;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// Digits, optionally followed by one "." or "-" and more digits.
+bool IsChannelNumber(std::string_view text) {
+  const std::size_t mark = text.find_first_of(".-");
+  if (mark == std::string_view::npos) return AllDigits(text);
+  return AllDigits(text.substr(0, mark)) && AllDigits(text.substr(mark + 1));
+}
+
+std::string StationNumber(std::string_view id) {
+  if (id.size() >= 2 && id[0] == 'I' && IsDigit(id[1])) id.remove_prefix(1);
+  std::string_view last;
+  std::size_t pieces = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = id.find('.', start);
+    const std::string_view piece = id.substr(start, dot == std::string_view::npos ? id.npos : dot - start);
+    if (!AllDigits(piece)) break;
+    last = piece;
+    ++pieces;
+    if (dot == std::string_view::npos) {
+      if (pieces > 1) return {};
+      break;
+    }
+    start = dot + 1;
+  }
+  return std::string(last);
+}
+
+// The candidates of the channel's rules, each the first of its kind.
+struct ChannelTexts {
+  std::string id;
+  std::optional<std::string> lcn;
+  std::optional<std::string> number;       // a display name that is a channel number
+  std::optional<std::string> number_word;  // the number of the first "number name"
+  std::optional<std::string> after_number; // the name of the first "number name"
+  std::optional<std::string> one_word;     // one word, not a channel number
+  std::optional<std::string> first;        // the first display name
+
+  void AddDisplayName(std::string_view text) {
+    if (!first) first.emplace(text);
+    if (text.find(' ') == std::string_view::npos) {
+      if (IsChannelNumber(text)) {
+        if (!number) number.emplace(text);
+      } else if (!one_word && !text.empty()) {
+        one_word.emplace(text);
+      }
+    } else if (!number_word) {
+      const std::size_t space = text.find(' ');
+      if (IsChannelNumber(text.substr(0, space))) {
+        number_word.emplace(text.substr(0, space));
+        after_number.emplace(text.substr(space + 1));
+      }
+    }
+  }
+
+  Zap2ItData Record() const {
+    Zap2ItData record;
+    record.StnNum = StationNumber(id);
+    record.Channel = lcn ? *lcn : number ? *number : number_word ? *number_word : std::string();
+    record.StaName = one_word ? *one_word : after_number ? *after_number : first ? *first : std::string();
+    return record;
+  }
+};
+
+struct Position {
+  unsigned long line = 0;
+  unsigned long column = 0;
+  std::string message;
+};
+
+class GuideParse {
+ public:
+  GuideParse() : parser_(XML_ParserCreate(nullptr)) {
+    if (parser_ == nullptr) throw std::bad_alloc();
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, &GuideParse::Start, &GuideParse::End);
+    XML_SetCharacterDataHandler(parser_, &GuideParse::Text);
+    XML_SetEntityDeclHandler(parser_, &GuideParse::EntityDecl);
+    XML_SetUnknownEncodingHandler(parser_, &GuideParse::Encoding, nullptr);
+    XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+    records_.emplace_back();
+  }
+  ~GuideParse() { XML_ParserFree(parser_); }
+  GuideParse(const GuideParse&) = delete;
+  GuideParse& operator=(const GuideParse&) = delete;
+
+  // Feeds the whole file, or up to the point where the outcome is known.
+  void Run(int fd) {
+    for (;;) {
+      void* buffer = XML_GetBuffer(parser_, kChunk);
+      if (buffer == nullptr) throw std::bad_alloc();
+      ssize_t got;
+      do {
+        got = ::read(fd, buffer, kChunk);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) throw IoError::FromErrno(errno);
+      const bool last = got == 0;
+      if (XML_ParseBuffer(parser_, static_cast<int>(got), last) != XML_STATUS_OK) {
+        if (!done_ && root_seen_ && !error_) error_ = Here(XML_ErrorString(XML_GetErrorCode(parser_)));
+        return;
+      }
+      if (last) return;
+    }
+  }
+
+  bool IsGuide() const { return is_guide_; }
+  const std::optional<Position>& Failure() const { return error_; }
+  std::vector<Zap2ItData>& Records() { return records_; }
+
+ private:
+  Position Here(std::string message) const {
+    return Position{static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
+                    static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser_)) + 1, std::move(message)};
+  }
+
+  // Ends the parse: the outcome is known.
+  void Stop() {
+    done_ = true;
+    XML_StopParser(parser_, XML_FALSE);
+  }
+
+  void EndChannel() {
+    if (capture_depth_ > 0) EndCapture();
+    records_.push_back(channel_.Record());
+    in_channel_ = false;
+  }
+
+  void EndCapture() {
+    std::string text;
+    AppendUtf8AsWindows1252(text, captured_);
+    const std::string_view trimmed = TrimBlanks(text);
+    if (capturing_lcn_) {
+      if (!channel_.lcn) channel_.lcn.emplace(trimmed);
+    } else {
+      channel_.AddDisplayName(trimmed);
+    }
+    capture_depth_ = 0;
+    captured_.clear();
+  }
+
+  static void Start(void* data, const XML_Char* name, const XML_Char** attributes) {
+    auto& self = *static_cast<GuideParse*>(data);
+    ++self.depth_;
+    if (!self.root_seen_) {
+      self.root_seen_ = true;
+      self.is_guide_ = std::strcmp(name, "tv") == 0;
+      if (!self.is_guide_) return self.Stop();
+      if (self.pending_) {
+        self.error_ = std::move(self.pending_);
+        self.Stop();
+      }
+      return;
+    }
+    if (std::strcmp(name, "programme") == 0) {
+      if (self.in_channel_) self.EndChannel();
+      return self.Stop();
+    }
+    if (self.depth_ == 2 && std::strcmp(name, "channel") == 0) {
+      self.in_channel_ = true;
+      self.channel_ = ChannelTexts{};
+      for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+        if (std::strcmp(attribute[0], "id") == 0) AppendUtf8AsWindows1252(self.channel_.id, attribute[1]);
+      }
+    } else if (self.in_channel_ && self.depth_ == 3) {
+      const bool lcn = std::strcmp(name, "lcn") == 0;
+      if (lcn || std::strcmp(name, "display-name") == 0) {
+        self.capture_depth_ = self.depth_;
+        self.capturing_lcn_ = lcn;
+      }
+    }
+  }
+
+  static void End(void* data, const XML_Char*) {
+    auto& self = *static_cast<GuideParse*>(data);
+    if (self.capture_depth_ == self.depth_) self.EndCapture();
+    if (self.in_channel_ && self.depth_ == 2) self.EndChannel();
+    --self.depth_;
+  }
+
+  static void Text(void* data, const XML_Char* text, int length) {
+    auto& self = *static_cast<GuideParse*>(data);
+    if (self.capture_depth_ > 0) self.captured_.append(text, static_cast<std::size_t>(length));
+  }
+
+  static void EntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                         const XML_Char*, const XML_Char*, const XML_Char*) {
+    // Declarations stand before the root element, which decides whether
+    // the file is a guide at all.
+    auto& self = *static_cast<GuideParse*>(data);
+    if (!self.pending_) self.pending_ = self.Here("entity declarations are not allowed");
+  }
+
+  static int Encoding(void*, const XML_Char* name, XML_Encoding* info) {
+    auto same = [name](const char* known) { return ::strcasecmp(name, known) == 0; };
+    if (!same("windows-1252") && !same("cp1252")) return XML_STATUS_ERROR;
+    const auto& table = Windows1252Table();
+    for (int byte = 0; byte < 256; ++byte) info->map[byte] = static_cast<int>(table[static_cast<std::size_t>(byte)]);
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+  }
+
+  XML_Parser parser_;
+  int depth_ = 0;
+  bool root_seen_ = false;
+  bool is_guide_ = false;
+  bool done_ = false;
+  std::optional<Position> pending_;  // an entity declaration before the root
+  std::optional<Position> error_;
+  bool in_channel_ = false;
+  ChannelTexts channel_;
+  int capture_depth_ = 0;  // depth of the <lcn> or <display-name> being read
+  bool capturing_lcn_ = false;
+  std::string captured_;   // its text so far, in UTF-8
+  std::vector<Zap2ItData> records_;
+};
+
+}  // namespace
+
+bool TryLoadXmltv(const std::string& name) {
+  if (!FileExists(name)) return false;
+  GuideParse parse;
+  {
+    const FileDescriptor file(OpenRegularFile(name));
+    parse.Run(file.Get());
+  }
+  if (!parse.IsGuide()) return false;
+  if (const auto& failure = parse.Failure()) {
+    throw FormatError(name + ": line " + std::to_string(failure->line) + ", column " +
+                      std::to_string(failure->column) + ": " + failure->message);
+  }
+  Zap2ItList = std::move(parse.Records());
+  Zap2ItCount = static_cast<int>(Zap2ItList.size()) - 1;
+  return true;
+}
+
+}  // namespace chanxref
