@@ -60,5 +60,36 @@ TEST_P(SageScanReaderTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(Scans, SageScanReaderTest, ::testing::ValuesIn(Cases()), test::CaseName);
 
+// FrqValue, outside the dump: the text after the first "frq:" up to the
+// next blank or the end of the line, whatever follows it.
+TEST(SageScanFrqValueTest, TheFrequencyAsTheLineHoldsIt) {
+  ResetState();
+  test::TempDir dir;
+  ASSERT_TRUE(LoadSageScan(dir.Write("scan.frq",
+                                     "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:KAVU\r\n"
+                                     "CH:3 major:25 minor:1 prog:3 phy:15 frq:479000000 mod:11 ctrl:1\r\n"
+                                     "CH:4 frq:549000000\r\nCH:5 frq: 5\r\nCH:6 phy:1\r\nCH:7 frq:1 frq:2\r\n"
+                                     "CH:8 frq:12\tx y\r\nCH:9 xfrq:7 frq:8\r\n")));
+  std::vector<std::string> values;
+  for (const SageScanData& record : SageScanList) values.push_back(record.FrqValue);
+  EXPECT_EQ(values, (std::vector<std::string>{"   -", "479000000", "479000000", "549000000", "", "", "1", "12\tx", "7"}));
+}
+
+// The sample scan: the over-the-air lines have no "mod:" and so no
+// Frequency, but every line has its FrqValue.
+TEST(SageScanFrqValueTest, EverySampleChannelHasItsFrequency) {
+  ResetState();
+  ASSERT_TRUE(LoadSageScan(CHANXREF_EXAMPLES_DIR "/HDHomeRun-1013FADA-0.frq"));
+  int without_frequency = 0, with_value = 0;
+  for (int i = 1; i <= SageScanCount; ++i) {
+    const SageScanData& record = SageScanList[static_cast<std::size_t>(i)];
+    without_frequency += record.Frequency.empty();
+    with_value += !record.FrqValue.empty() && record.FrqValue.find_first_not_of("0123456789") == std::string::npos;
+  }
+  EXPECT_EQ(SageScanCount, 34);
+  EXPECT_EQ(without_frequency, 23);
+  EXPECT_EQ(with_value, 34);
+}
+
 }  // namespace
 }  // namespace chanxref
