@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "core/errors.h"
@@ -532,6 +533,11 @@ std::string TrimText(const std::string& text) {
 // UTF-8 from the parser (always valid) to Windows-1252, "?" where the page
 // has no byte for the character.
 std::string ToWindows1252(const std::string& utf8) {
+  static const std::map<char32_t, char> bytes = [] {
+    std::map<char32_t, char> out;
+    for (int b = 0; b < 256; ++b) out[Windows1252Table()[static_cast<std::size_t>(b)]] = static_cast<char>(b);
+    return out;
+  }();
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -539,11 +545,8 @@ std::string ToWindows1252(const std::string& utf8) {
     char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
     for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += static_cast<std::size_t>(length);
-    char byte = '?';
-    for (int b = 0; b < 256; ++b) {
-      if (Windows1252Table()[static_cast<std::size_t>(b)] == code) byte = static_cast<char>(b);
-    }
-    out += byte;
+    const auto found = bytes.find(code);
+    out += found == bytes.end() ? '?' : found->second;
   }
   return out;
 }
@@ -713,17 +716,17 @@ namespace {
 
 std::vector<std::string> LogLines(std::string_view data) {
   std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    if (data[i] == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (!data.empty()) {
+    const std::size_t end = data.find('\n');
+    std::string line(data.substr(0, end));
+    if (end == std::string_view::npos) {
       lines.push_back(line);
-      line.clear();
-    } else {
-      line += data[i];
+      break;
     }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    data.remove_prefix(end + 1);
   }
-  if (!line.empty()) lines.push_back(line);
   return lines;
 }
 

@@ -13,7 +13,7 @@ log=$build/logs/$target.log
 max_len=8192
 [ "$target" = views ] && max_len=40000
 seeds="fuzz/corpus/$target"
-case $target in zap2it|silicondust|sage_scan|properties) seeds="$seeds examples" ;; esac
+case $target in zap2it|silicondust|sage_scan|properties|xmltv|scan_log) seeds="$seeds examples" ;; esac
 # shellcheck disable=SC2086
 if nice -n 10 "$fuzzer" -max_total_time="$seconds" -max_len=$max_len \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dict/$target.dict" \

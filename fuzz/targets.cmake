@@ -1,10 +1,10 @@
 # The fuzz targets, each in <name>_fuzz.cpp, and the support code they share.
 # Included by fuzz/CMakeLists.txt (libFuzzer builds) and by the tests, which
 # replay every target's seeds and past findings with any compiler.
-set(CHANXREF_FUZZ_TARGETS zap2it silicondust sage_scan properties lineup views)
+set(CHANXREF_FUZZ_TARGETS zap2it silicondust sage_scan properties lineup views xmltv scan_log)
 # Targets whose input is one whole file of a reader: the sample files in
 # examples/ are seeds for them too.
-set(CHANXREF_FUZZ_READER_TARGETS zap2it silicondust sage_scan properties)
+set(CHANXREF_FUZZ_READER_TARGETS zap2it silicondust sage_scan properties xmltv scan_log)
 set(CHANXREF_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(chanxref_add_fuzz_support name)

@@ -1,7 +1,10 @@
 // Bad input through the four readers and through chanxref-cli: empty files,
 // binary garbage, NUL and 0x80-0xFF bytes in every field, huge lines and
 // huge line counts, files that vanish around the open, special files at the
-// default names, link loops, non-UTF-8 names and folders named like files.
+// default names, link loops, non-UTF-8 names and folders named like files;
+// XMLTV guides broken at every byte, entity bombs, external entities, other
+// encodings and a guide with a gigabyte of programmes; scan logs with missing,
+// repeated and huge lines.
 //
 // Every case must give the defined result or a clear error, within a time
 // limit and, outside the sanitizer builds, within a memory bound. Readers run
@@ -10,8 +13,9 @@
 // program's peak memory alone. Defined results come from the plain models of
 // the readers and views that the fuzz targets use.
 //
-// The sanitizer build shrinks the long-line case from 200 MB to 20 MB and
-// the million-line cases to 100,000 lines, and checks no memory bound:
+// The sanitizer build shrinks the long-line case from 200 MB to 20 MB, the
+// million-line cases to 100,000 lines and the guide's programmes from 1 GB
+// to 50 MB, and checks no memory bound:
 // shadow memory and the quarantine dwarf the program's own use there.
 
 #include <gtest/gtest.h>
@@ -64,6 +68,7 @@ constexpr bool kSanitized = false;
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kLongLineBytes = (kSanitized ? 20 : 200) * kMiB;
 constexpr std::size_t kManyLines = kSanitized ? 100000 : 1000000;
+constexpr std::uint64_t kProgrammeBytes = (kSanitized ? 50 : 1024) * kMiB;
 constexpr int kTimeoutSeconds = kSanitized ? 120 : 30;
 // "A few times the file size": peak memory above the idle program at most
 // four times the bytes read and printed. The worst case, a 200 MB properties
@@ -153,6 +158,8 @@ std::string StateDump(int tag) {
   return out;
 }
 
+// A guide or scan log in the first two slots is read as one (the models of
+// their rules); every other file by the model of the slot's reader.
 std::string ModelDump(int tag, std::string_view bytes) {
   std::string out;
   auto list = [&out](auto records) {
@@ -161,8 +168,12 @@ std::string ModelDump(int tag, std::string_view bytes) {
     for (const auto& record : records) out += Dump(record) + "\n";
   };
   switch (tag) {
-    case kZap2ItSlot: list(ref::ReadZap2It(bytes)); break;
-    case kSiliconDustSlot: list(ref::ReadSiliconDust(bytes)); break;
+    case kZap2ItSlot: {
+      const ref::XmltvResult guide = ref::ReadXmltv(bytes);
+      list(guide.guide ? guide.records : ref::ReadZap2It(bytes));
+      break;
+    }
+    case kSiliconDustSlot: list(ref::IsScanLog(bytes) ? ref::ReadScanLog(bytes) : ref::ReadSiliconDust(bytes)); break;
     case kSageScanSlot: list(ref::ReadSageScan(bytes)); break;
     default: {
       const ref::Properties p = ref::ReadProperties(bytes);
@@ -395,8 +406,16 @@ std::string Missing(const std::string&) { return "false\n"; }
 std::function<std::string(const std::string&)> Fails(std::string text) {
   return [text](const std::string&) { return "error: " + text; };
 }
+// The models' result, a broken guide's error included.
 std::function<std::string(const std::string&)> ByModel(int tag) {
-  return [tag](const std::string& name) { return "true\n" + ModelDump(tag, ReadFile(name)); };
+  return [tag](const std::string& name) {
+    const std::string bytes = ReadFile(name);
+    if (tag == kZap2ItSlot) {
+      const ref::XmltvResult guide = ref::ReadXmltv(bytes);
+      if (guide.guide && guide.error) return "error: " + name + ": " + *guide.error;
+    }
+    return "true\n" + ModelDump(tag, bytes);
+  };
 }
 
 std::function<std::string(const fs::path&)> File(const char* name, std::string bytes) {
@@ -404,6 +423,199 @@ std::function<std::string(const fs::path&)> File(const char* name, std::string b
     WriteFile(dir / name, bytes);
     return (dir / name).string();
   };
+}
+
+// ---------------------------------------------------------------------------
+// XMLTV guides and scan logs.
+
+std::string GuideHead() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
+         "<tv source-info-name=\"x\" generator-info-name=\"y\">\n";
+}
+
+std::string GuideChannels(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    text += "  <channel id=\"I" + std::to_string(10000 + i) + ".labs.zap2it.com\">\n    <display-name>" + n +
+            ".1 K" + n + "</display-name>\n    <display-name>" + n + ".1</display-name>\n    <display-name>K" + n +
+            "</display-name>\n    <icon src=\"http://example.org/" + n + ".png\"/>\n  </channel>\n";
+  }
+  return text;
+}
+
+const std::string kProgramme =
+    "  <programme start=\"20261216190000 -0500\" stop=\"20261216200000 -0500\" channel=\"I10001.labs.zap2it.com\">\n"
+    "    <title lang=\"en\">Evening News</title>\n    <desc lang=\"en\">The day's news &amp; weather.</desc>\n"
+    "    <category lang=\"en\">News</category>\n    <credits><presenter>A. Person</presenter></credits>\n"
+    "  </programme>\n";
+
+// A guide of `channels` channels and `programme_bytes` of programmes; the
+// file ends broken, so that reading past the first programme would fail.
+std::string WriteGuide(const fs::path& path, int channels, std::uint64_t programme_bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string head = GuideHead() + GuideChannels(channels);
+  out << head;
+  std::string block;
+  while (block.size() < kMiB) block += kProgramme;
+  for (std::uint64_t left = programme_bytes; left > 0;) {
+    const std::uint64_t n = left < block.size() ? left : block.size();
+    out.write(block.data(), static_cast<std::streamsize>(n));
+    left -= n;
+  }
+  out << "</tv>\n<broken";
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+  return head;
+}
+
+// N nested entities, each ten of the one before: 10^N bytes when expanded.
+std::string EntityLevels(int levels, const std::string& kind) {
+  std::string text = "<!ENTITY " + kind + "e0 \"lol\">\n";
+  for (int i = 1; i <= levels; ++i) {
+    text += "<!ENTITY " + kind + "e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) text += (kind.empty() ? "&e" : "%e") + std::to_string(i - 1) + ";";
+    text += "\">\n";
+  }
+  return text;
+}
+
+std::string Utf16(const std::string& ascii, bool big_endian, bool mark) {
+  std::string out = mark ? (big_endian ? "\xfe\xff" : "\xff\xfe") : "";
+  for (const char c : ascii) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+  return out;
+}
+
+std::vector<ReaderCase> GuideCases() {
+  std::vector<ReaderCase> cases;
+  auto add = [&cases](std::string name, std::string bytes) {
+    const std::uint64_t size = bytes.size();
+    cases.push_back(ReaderCase{"Guide_" + name, kZap2ItSlot, File("guide.xml", std::move(bytes)), ByModel(kZap2ItSlot),
+                               size});
+  };
+  const std::string channel = "<channel id=\"I1.x\"><display-name>1 A</display-name></channel>";
+  add("BillionLaughs", "<!DOCTYPE tv [\n" + EntityLevels(9, "") + "]>\n<tv>" + channel + "<x>&e9;</x></tv>\n");
+  add("BombInTheRootAttribute", "<!DOCTYPE tv [\n" + EntityLevels(9, "") + "]>\n<tv a=\"&e9;\">" + channel + "</tv>\n");
+  add("QuadraticBlowup", "<!DOCTYPE tv [<!ENTITY a \"" + std::string(100000, 'a') + "\">]>\n<tv>" + channel + "<x>" +
+                             Repeat("&a;", 10000) + "</x></tv>\n");
+  add("ParameterEntityBomb", "<!DOCTYPE tv [\n" + EntityLevels(9, "% ") + "%e9;\n]>\n<tv>" + channel + "</tv>\n");
+  add("ExternalEntity", "<!DOCTYPE tv [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<tv>" + channel + "&x;</tv>\n");
+  add("ExternalParameterEntity",
+      "<!DOCTYPE tv [<!ENTITY % x SYSTEM \"http://127.0.0.1:9/x.dtd\"> %x;]>\n<tv>" + channel + "</tv>\n");
+  // The DTD is never fetched; an entity it might declare is skipped.
+  add("ExternalDtdNotFetched", "<!DOCTYPE tv SYSTEM \"http://127.0.0.1:9/xmltv.dtd\">\n<tv>" +
+                                   std::string("<channel id=\"I1.x\"><display-name>A&nbsp;B</display-name></channel>") +
+                                   "</tv>\n");
+  const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv>" + channel + "</tv>";
+  add("Utf16LittleEndian", Utf16(doc, false, true));
+  add("Utf16BigEndian", Utf16(doc, true, true));
+  add("Utf16WithoutByteOrderMark", Utf16(doc, false, false));
+  add("Iso88591", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I1.x\"><display-name>T\xe9l\xe9\x80\xff"
+                  "</display-name></channel></tv>");
+  add("Windows1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I1.x\"><display-name>\x80\x81\x9f"
+                     "</display-name></channel></tv>");
+  add("InvalidUtf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tv><channel id=\"I1.x\"><display-name>T\xe9l\xe9"
+                     "</display-name></channel></tv>");
+  add("CutUtf8AtTheEnd", "<tv><channel id=\"I1.x\"><display-name>\xc3");
+  add("NulByte", "<tv><channel id=\"I1.x\"><display-name>A\0B</display-name></channel></tv>"s);
+  add("DeepNesting", "<tv>" + Repeat("<a>", 100000) + Repeat("</a>", 100000) + channel + "</tv>");
+  // A 20 MB name, made when the case runs.
+  cases.push_back(ReaderCase{"Guide_LongName", kZap2ItSlot,
+                             [](const fs::path& dir) {
+                               return File("guide.xml", "<tv><channel id=\"I1.x\"><display-name> " +
+                                                            std::string(kLongLineBytes / 10, 'N') +
+                                                            " </display-name></channel></tv>")(dir);
+                             },
+                             ByModel(kZap2ItSlot), kLongLineBytes / 10});
+  // The channels are read; the gigabyte of programmes after them is not.
+  const int channels = 1000;
+  cases.push_back(ReaderCase{"Guide_GigabyteOfProgrammes", kZap2ItSlot,
+                             [](const fs::path& dir) {
+                               WriteGuide(dir / "guide.xml", channels, kProgrammeBytes);
+                               return (dir / "guide.xml").string();
+                             },
+                             [](const std::string&) {
+                               return "true\n" + ModelDump(kZap2ItSlot, GuideHead() + GuideChannels(channels) + kProgramme);
+                             },
+                             (GuideHead() + GuideChannels(channels)).size()});
+  return cases;
+}
+
+std::vector<ReaderCase> ScanLogCases() {
+  std::vector<ReaderCase> cases;
+  auto add = [&cases](std::string name, std::string bytes) {
+    const std::uint64_t size = bytes.size();
+    cases.push_back(ReaderCase{"ScanLog_" + name, kSiliconDustSlot, File("scan.txt", std::move(bytes)),
+                               ByModel(kSiliconDustSlot), size});
+  };
+  add("MissingLines", "SCANNING: 1 (us-bcast:2)\nPROGRAM 3: 4.1 A\nLOCK:\nLOCK: \nPROGRAM 4:\nPROGRAM\nPROGRAM \n"
+                      "SCANNING:\nSCANNING: \nPROGRAM 5: 6.1 B\nSCANNING: 7 (\nPROGRAM 6: 7.1 C\nSCANNING: 8 (:)\n"
+                      "PROGRAM 7: 8.1 D\n");
+  add("RepeatedLines", "SCANNING: 1 (us-bcast:2)\nSCANNING: 3 (us-bcast:4)\nLOCK: 8vsb (x)\nLOCK: qam64 (y)\n"
+                       "PROGRAM 5: 6.1 A\nPROGRAM 5: 6.1 A\nTSID: 0x1\nTSID: 0x2\nPROGRAM 5: 7.1 B\n");
+  add("NulAndHighBytes", "SCANNING: \0\xff (m:\x80" "9)\nLOCK: \xe9\0 (x)\nPROGRAM \0: \xff\0 \xc9\0 (\x80)\n"s);
+  add("Garbage", "SCANNING: 1 (m:2)\n" + Garbage(1 << 20, 17, true, true));
+  add("ManyEmptyLinesFirst", std::string(1 << 20, '\n') + "SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 A\n");
+  add("ManyCrLfLinesFirst", Repeat("\r\n", 1 << 19) + "SCANNING: 1 (m:2)\r\nPROGRAM 1: 1.1 A\r\n");
+  // Every eighth line a program.
+  add("MillionLines", "SCANNING: 1 (m:2)\n" + Repeat("LOCK: qam256 (ss=100)\nTSID: 0x0A1B\nSCANNING: 3 (us-cable:4)\n"
+                                                     "LOCK: 8vsb (x)\nONID: 0x1\nLOCK: none (ss=1)\nSCANNING: 5\n"
+                                                     "PROGRAM 6: 7.1 KAVU (control)\n",
+                                                     kManyLines / 8));
+  cases.push_back(ReaderCase{"ScanLog_LongProgramLine", kSiliconDustSlot,
+                             [](const fs::path& dir) {
+                               return File("scan.txt", "SCANNING: 1 (m:2)\nLOCK: 8vsb (x)\nPROGRAM 1: 2.1 " +
+                                                           std::string(kLongLineBytes / 10, 'x'))(dir);
+                             },
+                             ByModel(kSiliconDustSlot), kLongLineBytes / 10});
+  return cases;
+}
+
+// A small guide broken at every byte: cut there, or that byte replaced by
+// one that breaks the markup. Each load gives the models' result, records
+// or error, and an error leaves the slot's earlier guide and flag.
+TEST(BadInputGuide, BrokenAtEveryByte) {
+  ResetState();
+  TempDir dir;
+  const std::string guide = GuideHead() + GuideChannels(2) +
+                            "  <channel id=\"I7.x\"><display-name>7 <b>A&amp;B</b></display-name><lcn>7</lcn></channel>\n" +
+                            kProgramme + "</tv>\n";
+  const std::string earlier = (dir.Path() / "earlier.xml").string();
+  WriteFile(earlier, GuideHead() + GuideChannels(3) + "</tv>\n");
+  const std::string name = (dir.Path() / "guide.xml").string();
+  int errors = 0, guides = 0, pages = 0;
+  for (std::size_t at = 0; at <= guide.size(); ++at) {
+    for (const char* change : {"", "<", "&", "\xff", ">", "\""}) {
+      std::string bytes = guide.substr(0, at);
+      if (*change != '\0') {
+        if (at == guide.size()) continue;
+        bytes = guide;
+        bytes[at] = *change;
+      }
+      WriteFile(name, bytes);
+      ASSERT_TRUE(LoadSlot(kZap2ItSlot, earlier));
+      const std::string before = StateDump(kZap2ItSlot);
+      const ref::XmltvResult model = ref::ReadXmltv(bytes);
+      const std::string label = "cut at " + std::to_string(at) + (*change ? " with " + std::string(change) : "");
+      try {
+        EXPECT_TRUE(LoadSlot(kZap2ItSlot, name)) << label;
+        EXPECT_TRUE(!model.guide || !model.error) << label << ": no error, expected " << *model.error;
+        EXPECT_EQ(StateDump(kZap2ItSlot), ModelDump(kZap2ItSlot, bytes)) << label;
+        ++(model.guide ? guides : pages);
+      } catch (const FormatError& error) {
+        ++errors;
+        ASSERT_TRUE(model.guide && model.error) << label << ": " << error.Text();
+        EXPECT_EQ(error.Text(), name + ": " + *model.error) << label;
+        EXPECT_TRUE(Zap2ItLoaded) << label;
+        EXPECT_EQ(StateDump(kZap2ItSlot), before) << label;
+      }
+    }
+  }
+  RecordProperty("outcomes", "errors " + std::to_string(errors) + ", guides " + std::to_string(guides) + ", pages " +
+                                 std::to_string(pages));
+  EXPECT_GT(errors, 1000);
+  EXPECT_GT(guides, 1000);
+  EXPECT_GT(pages, 100);
+  ResetState();
 }
 
 std::vector<ReaderCase> ReaderCases() {
@@ -483,6 +695,8 @@ std::vector<ReaderCase> ReaderCases() {
                                return (dir / "SiliconDust.txt").string();
                              },
                              ByModel(kSiliconDustSlot), kProgramLine.size() * kManyLines});
+  for (ReaderCase& c : GuideCases()) cases.push_back(std::move(c));
+  for (ReaderCase& c : ScanLogCases()) cases.push_back(std::move(c));
   return cases;
 }
 
@@ -599,6 +813,31 @@ std::vector<CliCase> CliCases() {
          return std::uint64_t{0};
        },
        all, std::nullopt},
+      // Today's files at the default names, read by their content.
+      {"GuideAndScanLog",
+       [](const fs::path& dir) {
+         const std::string guide = GuideHead() + GuideChannels(50) + kProgramme + "</tv>\n";
+         const std::string log = "SCANNING: 479000000 (us-bcast:15)\nLOCK: 8vsb (ss=100)\nPROGRAM 3: 2.1 K2\n"
+                                 "PROGRAM 4: 3.1 K3 (encrypted)\nSCANNING: 485000000 (us-bcast:16)\nLOCK: none\n";
+         const std::string frq = "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:K2\n"
+                                 "CH:2 major:3 minor:1 prog:4 phy:15 frq:479000000 mod:11 ctrl:1 #:K3\n";
+         WriteFile(dir / "Zap2It.txt", guide);
+         WriteFile(dir / "SiliconDust.txt", log);
+         WriteFile(dir / "scan.frq", frq);
+         return std::uint64_t{guide.size() + log.size() + frq.size()};
+       },
+       {"zap2it", "silicondust", "remap"}, std::nullopt},
+      {"GuideWithAGigabyteOfProgrammes",
+       [](const fs::path& dir) {
+         return std::uint64_t{WriteGuide(dir / "Zap2It.txt", 1000, kProgrammeBytes).size()};
+       },
+       {"zap2it"}, std::nullopt},
+      {"BrokenGuide",
+       [](const fs::path& dir) {
+         WriteFile(dir / "Zap2It.txt", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
+         return std::uint64_t{0};
+       },
+       all, Failure("Zap2It.txt: line 5, column 3: mismatched tag")},
       {"SymlinkLoop",
        [](const fs::path& dir) {
          fs::create_symlink("loop", dir / "Zap2It.txt");
