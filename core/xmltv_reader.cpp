@@ -85,38 +85,57 @@ std::string StationNumber(std::string_view id) {
   return std::string(last);
 }
 
-// The candidates of the channel's rules, each the first of its kind.
+// A channel's id, first <lcn> and display names, with the positions of the
+// first display name of each kind the rules ask for. Each text is held
+// once, however long.
 struct ChannelTexts {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   std::string id;
   std::optional<std::string> lcn;
-  std::optional<std::string> number;       // a display name that is a channel number
-  std::optional<std::string> number_word;  // the number of the first "number name"
-  std::optional<std::string> after_number; // the name of the first "number name"
-  std::optional<std::string> one_word;     // one word, not a channel number
-  std::optional<std::string> first;        // the first display name
+  std::vector<std::string> names;
+  std::size_t number = kNone;       // a channel number
+  std::size_t number_name = kNone;  // "number name"
+  std::size_t one_word = kNone;     // one word, not a channel number
 
-  void AddDisplayName(std::string_view text) {
-    if (!first) first.emplace(text);
-    if (text.find(' ') == std::string_view::npos) {
+  void AddDisplayName(std::string text) {
+    const std::size_t at = names.size();
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos) {
       if (IsChannelNumber(text)) {
-        if (!number) number.emplace(text);
-      } else if (!one_word && !text.empty()) {
-        one_word.emplace(text);
+        if (number == kNone) number = at;
+      } else if (one_word == kNone && !text.empty()) {
+        one_word = at;
       }
-    } else if (!number_word) {
-      const std::size_t space = text.find(' ');
-      if (IsChannelNumber(text.substr(0, space))) {
-        number_word.emplace(text.substr(0, space));
-        after_number.emplace(text.substr(space + 1));
-      }
+    } else if (number_name == kNone && IsChannelNumber(std::string_view(text).substr(0, space))) {
+      number_name = at;
     }
+    names.push_back(std::move(text));
   }
 
   Zap2ItData Record() const {
     Zap2ItData record;
     record.StnNum = StationNumber(id);
-    record.Channel = lcn ? *lcn : number ? *number : number_word ? *number_word : std::string();
-    record.StaName = one_word ? *one_word : after_number ? *after_number : first ? *first : std::string();
+    const std::string* both = number_name == kNone ? nullptr : &names[number_name];
+    const std::size_t space = both == nullptr ? 0 : both->find(' ');
+    if (lcn) {
+      record.Channel = *lcn;
+    } else if (number != kNone) {
+      record.Channel = names[number];
+    } else if (both != nullptr) {
+      record.Channel = both->substr(0, space);
+    } else {
+      record.Channel.clear();
+    }
+    if (one_word != kNone) {
+      record.StaName = names[one_word];
+    } else if (both != nullptr) {
+      record.StaName = both->substr(space + 1);
+    } else if (!names.empty()) {
+      record.StaName = names.front();
+    } else {
+      record.StaName.clear();
+    }
     return record;
   }
 };
@@ -187,14 +206,14 @@ class GuideParse {
   void EndCapture() {
     std::string text;
     AppendUtf8AsWindows1252(text, captured_);
-    const std::string_view trimmed = TrimBlanks(text);
-    if (capturing_lcn_) {
-      if (!channel_.lcn) channel_.lcn.emplace(trimmed);
-    } else {
-      channel_.AddDisplayName(trimmed);
+    std::string().swap(captured_);
+    text = std::string(TrimBlanks(text));
+    if (!capturing_lcn_) {
+      channel_.AddDisplayName(std::move(text));
+    } else if (!channel_.lcn) {
+      channel_.lcn = std::move(text);
     }
     capture_depth_ = 0;
-    captured_.clear();
   }
 
   static void Start(void* data, const XML_Char* name, const XML_Char** attributes) {
