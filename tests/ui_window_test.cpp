@@ -346,7 +346,7 @@ TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
   window.Button1->click();
   ASSERT_EQ(watcher.dialogs.size(), 1u);
   EXPECT_EQ(watcher.dialogs[0].folder, Folder());
-  EXPECT_EQ(watcher.dialogs[0].filters, QStringList{"Text files (*.txt) (*.TXT)"});
+  EXPECT_EQ(watcher.dialogs[0].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml) (*.XML)"}));
   EXPECT_TRUE(chanxref::Zap2ItLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("lists/empty.txt"));
   window.ShowZap2It->click();
@@ -393,14 +393,48 @@ TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
   for (TagButton* button : {window.Button3, window.Button1, window.Button4, window.Button2}) button->click();
   ASSERT_EQ(watcher.dialogs.size(), 4u);
   EXPECT_EQ(watcher.dialogs[0].filters, QStringList{"Sage scan file (*.frq) (*.FRQ)"});
-  EXPECT_EQ(watcher.dialogs[1].filters, QStringList{"Text files (*.txt) (*.TXT)"});
+  // The Zap2It and SiliconDust slots offer, after the text files, the
+  // files they recognise by content.
+  EXPECT_EQ(watcher.dialogs[1].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml) (*.XML)"}));
   EXPECT_EQ(watcher.dialogs[2].filters, QStringList{"Sage properties file (*.properties) (*.PROPERTIES)"});
-  EXPECT_EQ(watcher.dialogs[3].filters, QStringList{"Text files (*.txt) (*.TXT)"});
+  EXPECT_EQ(watcher.dialogs[3].filters,
+            (QStringList{"Text files (*.txt) (*.TXT)", "Tuner scan log (*.txt *.log) (*.TXT *.LOG)"}));
   ASSERT_NE(window.OpenDialog1, nullptr);
   EXPECT_FALSE(window.OpenDialog1->filter() & QDir::CaseSensitive);
   EXPECT_TRUE(window.OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_EQ(window.OpenDialog1->fileMode(), QFileDialog::AnyFile);
   EXPECT_TRUE(window.OpenDialog1->isSizeGripEnabled());
+}
+
+// A guide and a scan log picked with the browse buttons are read by their
+// content; a broken guide is shown in the error box and loses nothing.
+TEST_F(WindowTest, BrowseReadsAGuideAndAScanLogAndShowsAGuidesError) {
+  Write("guide.xml", "<?xml version=\"1.0\"?>\n<tv>\n<channel id=\"I10436.labs.zap2it.com\">"
+                     "<display-name>2.1 WGRZ</display-name></channel>\n</tv>\n");
+  Write("scan.txt", "SCANNING: 479000000 (us-bcast:15)\nLOCK: 8vsb (ss=100)\nPROGRAM 3: 2.1 WGRZ\n");
+  Write("broken.xml", "<tv>\n<channel id=\"1\">\n</tv>\n");
+  TForm1& window = Open();
+  watcher.answers = {Choose(PathOf("guide.xml")), Choose(PathOf("scan.txt")), Choose(PathOf("broken.xml"))};
+  window.Button1->click();
+  window.Button2->click();
+  EXPECT_TRUE(chanxref::Zap2ItLoaded);
+  EXPECT_TRUE(chanxref::SiliconDustLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
+  EXPECT_EQ(window.SiliconDustEdit->text(), PathOf("scan.txt"));
+  window.ShowZap2It->click();
+  EXPECT_EQ(window.Memo1->toPlainText(), "Sta Name Channel StnNum\n-------- ------- ------\nWGRZ         2.1  10436");
+  window.ShowHDHR->click();
+  EXPECT_EQ(window.Memo1->toPlainText(),
+            "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum\n"
+            "------ ---------- --------- ------ -------- ---------- ------ ------- ------\n"
+            "  8vsb 15-3       479000000    2.1     WGRZ                       2.1  10436");
+  window.Button1->click();
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, PathOf("broken.xml") + ": line 3, column 3: mismatched tag.");
+  EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(chanxref::Zap2ItLoaded);
+  EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
+  EXPECT_EQ(chanxref::Zap2ItCount, 1);
 }
 
 TEST_F(WindowTest, BrowseToAMissingNameClearsTheFlagAndKeepsTheEditBox) {

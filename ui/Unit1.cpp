@@ -91,15 +91,19 @@ void SetStaticText(QLabel* label, const std::string& bytes) {
   FitWidth(label);
 }
 
-// The dialog filter of a browse button's tag, written as Qt's name filter:
-// the description, then the file-name pattern in parentheses (the dialog
-// shows only the description).
-QString DialogFilter(int tag) {
+// The dialog filters of a browse button's tag, written as Qt's name
+// filters: the description, then the file-name pattern in parentheses (the
+// dialog shows only the description). The Zap2It and SiliconDust slots also
+// offer the files they recognise by content.
+QStringList DialogFilters(int tag) {
+  const QString text = QStringLiteral("Text files (*.txt) (*.TXT)");
   switch (tag) {
-    case chanxref::kSageScanSlot: return QStringLiteral("Sage scan file (*.frq) (*.FRQ)");
+    case chanxref::kZap2ItSlot: return {text, QStringLiteral("XMLTV guide (*.xml) (*.XML)")};
+    case chanxref::kSiliconDustSlot: return {text, QStringLiteral("Tuner scan log (*.txt *.log) (*.TXT *.LOG)")};
+    case chanxref::kSageScanSlot: return {QStringLiteral("Sage scan file (*.frq) (*.FRQ)")};
     case chanxref::kSagePropertiesSlot:
-      return QStringLiteral("Sage properties file (*.properties) (*.PROPERTIES)");
-    default: return QStringLiteral("Text files (*.txt) (*.TXT)");
+      return {QStringLiteral("Sage properties file (*.properties) (*.PROPERTIES)")};
+    default: return {text};
   }
 }
 
@@ -258,7 +262,7 @@ void TForm1::FormDestroy() { chanxref::ResetState(); }
 void TForm1::Button1Click(const TagButton* sender) {
   Guarded([this, sender] {
     if (OpenDialog1 == nullptr) CreateOpenDialog();
-    OpenDialog1->setNameFilter(DialogFilter(sender->Tag));
+    OpenDialog1->setNameFilters(DialogFilters(sender->Tag));
     if (!last_chosen_.isEmpty()) OpenDialog1->selectFile(last_chosen_);
     if (OpenDialog1->exec() != QDialog::Accepted) return;
     const QStringList chosen = OpenDialog1->selectedFiles();
