@@ -30,6 +30,7 @@ std::string Usage() {
     usage += view.shows;
     usage += '\n';
   }
+  usage += "--zap2it also reads an XMLTV guide, --silicondust a tuner scan log, recognised by content\n";
   usage += "formats other than text: table views only (all but";
   const char* separator = " ";
   for (const ViewInfo& view : Views()) {

@@ -5,9 +5,10 @@
 # build (fuzz/run_target.sh):
 #   sh fuzz/run.sh SECONDS [TARGET...]
 # New inputs go to build-fuzz/corpus/<target>; the seeds in fuzz/corpus and,
-# for the readers, the sample files in examples/ are read as well. An input
-# that fails is saved under build-fuzz/artifacts/<target>/ and the script
-# exits non-zero; keep it under fuzz/regressions/<target>/ once fixed.
+# for the readers, the sample files in examples/ and examples/today/ are read
+# as well. An input that fails is saved under build-fuzz/artifacts/<target>/
+# and the script exits non-zero; keep it under fuzz/regressions/<target>/
+# once fixed.
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:?usage: sh fuzz/run.sh SECONDS [TARGET...]}

@@ -3,8 +3,8 @@
 # runs for each target (fuzz/run.sh picks the targets and the time):
 #   FUZZ_SECONDS=N sh fuzz/run_target.sh TARGET FUZZER BUILD_DIR
 # from the source folder. New inputs go to BUILD_DIR/corpus/TARGET; the seeds
-# in fuzz/corpus and, for the readers, the sample files in examples/ are read
-# as well. An input that fails is saved under BUILD_DIR/artifacts/TARGET/.
+# in fuzz/corpus and, for the readers, the sample files in examples/ and
+# examples/today/ are read as well. An input that fails is saved under BUILD_DIR/artifacts/TARGET/.
 set -eu
 target=$1 fuzzer=$2 build=$3
 seconds=${FUZZ_SECONDS:-20}
@@ -13,7 +13,7 @@ log=$build/logs/$target.log
 max_len=8192
 [ "$target" = views ] && max_len=40000
 seeds="fuzz/corpus/$target"
-case $target in zap2it|silicondust|sage_scan|properties|xmltv|scan_log) seeds="$seeds examples" ;; esac
+case $target in zap2it|silicondust|sage_scan|properties|xmltv|scan_log) seeds="$seeds examples examples/today" ;; esac
 # shellcheck disable=SC2086
 if nice -n 10 "$fuzzer" -max_total_time="$seconds" -max_len=$max_len \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dict/$target.dict" \
