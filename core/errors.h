@@ -35,10 +35,11 @@ class IoError : public Error {
 };
 
 // A file recognised by its content that breaks its format (an XML guide that
-// is not well-formed): "FILE: line L, column C: MESSAGE".
+// is not well-formed): "FILE: line L, column C: MESSAGE". The name is the
+// file system's and the message the parser's, so the locale's encoding.
 class FormatError : public Error {
  public:
-  using Error::Error;
+  explicit FormatError(const std::string& text) : Error(text, TextEncoding::Locale) {}
 };
 
 // A sort key that is not an integer: "'%s' is not a valid integer value".

@@ -422,9 +422,9 @@ TEST_F(WindowTest, BrowseReadsAGuideAndAScanLogAndShowsAGuidesError) {
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
   EXPECT_EQ(window.SiliconDustEdit->text(), PathOf("scan.txt"));
   window.ShowZap2It->click();
-  EXPECT_EQ(window.Memo1->toPlainText(), "Sta Name Channel StnNum\n-------- ------- ------\nWGRZ         2.1  10436");
+  EXPECT_EQ(window.Memo1->Text(), "Sta Name Channel StnNum\n-------- ------- ------\nWGRZ         2.1  10436");
   window.ShowHDHR->click();
-  EXPECT_EQ(window.Memo1->toPlainText(),
+  EXPECT_EQ(window.Memo1->Text(),
             "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum\n"
             "------ ---------- --------- ------ -------- ---------- ------ ------- ------\n"
             "  8vsb 15-3       479000000    2.1     WGRZ                       2.1  10436");
