@@ -575,13 +575,13 @@ std::vector<ReaderCase> ScanLogCases() {
 // or error, and an error leaves the slot's earlier guide and flag.
 TEST(BadInputGuide, BrokenAtEveryByte) {
   ResetState();
-  TempDir dir;
+  const test::TempDir dir{TempBase()};
   const std::string guide = GuideHead() + GuideChannels(2) +
                             "  <channel id=\"I7.x\"><display-name>7 <b>A&amp;B</b></display-name><lcn>7</lcn></channel>\n" +
                             kProgramme + "</tv>\n";
-  const std::string earlier = (dir.Path() / "earlier.xml").string();
+  const std::string earlier = dir.Path("earlier.xml");
   WriteFile(earlier, GuideHead() + GuideChannels(3) + "</tv>\n");
-  const std::string name = (dir.Path() / "guide.xml").string();
+  const std::string name = dir.Path("guide.xml");
   int errors = 0, guides = 0, pages = 0;
   for (std::size_t at = 0; at <= guide.size(); ++at) {
     for (const char* change : {"", "<", "&", "\xff", ">", "\""}) {

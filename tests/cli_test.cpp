@@ -210,12 +210,12 @@ TEST_F(CliTest, RemapThenSiliconDustShowsRenamedNames) {
 // content, whatever their names.
 TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
   const std::string guide = root + "/xmltv.xml", log = root + "/scan.txt";
-  Write(guide, "<?xml version=\"1.0\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n<tv>\n"
+  WriteFile(guide, "<?xml version=\"1.0\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n<tv>\n"
                "<channel id=\"I11.labs.zap2it.com\"><display-name>2.1 WXYZ</display-name></channel>\n"
                "<programme channel=\"I11.labs.zap2it.com\"><title>News</title></programme>\n</tv>\n");
-  Write(log, "SCANNING: 57000 (us-cable:8)\nLOCK: qam256 (ss=100)\nPROGRAM 3: 2.1 WXYZ\n");
-  const Result r = Run({"--dir", dir, "--zap2it", guide, "--silicondust", log, "zap2it", "silicondust", "remap"});
-  EXPECT_EQ(r.code, 0);
+  WriteFile(log, "SCANNING: 57000 (us-cable:8)\nLOCK: qam256 (ss=100)\nPROGRAM 3: 2.1 WXYZ\n");
+  const CliRun r = Cli({"--dir", dir, "--zap2it", guide, "--silicondust", log, "zap2it", "silicondust", "remap"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Sta Name Channel StnNum\n-------- ------- ------\n"
                    "WXYZ    " "     2.1" "     11\n" +
@@ -225,9 +225,9 @@ TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
                    "---------- ------ -------- ------ --------- ---------\n"
                    "8-2-1     " "    2.1" "     WXYZ" "     11" "     57000" "     57000\n");
   // A broken guide ends the run before any view.
-  Write(guide, "<tv>\n<channel id=\"1\">\n</tv>\n");
-  const Result broken = Run({"--dir", dir, "--zap2it", guide, "zap2it"});
-  EXPECT_EQ(broken.code, 1);
+  WriteFile(guide, "<tv>\n<channel id=\"1\">\n</tv>\n");
+  const CliRun broken = Cli({"--dir", dir, "--zap2it", guide, "zap2it"});
+  EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.out, "");
   EXPECT_EQ(broken.err, "chanxref-cli: " + guide + ": line 3, column 3: mismatched tag.\n");
 }
