@@ -4,7 +4,8 @@
 #   FUZZ_SECONDS=N sh fuzz/run_target.sh TARGET FUZZER BUILD_DIR
 # from the source folder. New inputs go to BUILD_DIR/corpus/TARGET; the seeds
 # in fuzz/corpus and, for the readers, the sample files in examples/ and
-# examples/today/ are read as well. An input that fails is saved under BUILD_DIR/artifacts/TARGET/.
+# examples/today/ are read as well. An input that fails is saved under
+# BUILD_DIR/artifacts/TARGET/.
 set -eu
 target=$1 fuzzer=$2 build=$3
 seconds=${FUZZ_SECONDS:-20}
