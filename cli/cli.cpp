@@ -198,6 +198,8 @@ template <typename LoadFile>
 bool Load(const std::string& name, LoadFile load) {
   try {
     return load();
+  } catch (const FormatError& error) {
+    throw LoadError{"", ErrorBoxText(error)};  // its text names the file
   } catch (const std::exception& error) {
     throw LoadError{name, ErrorBoxText(error)};
   }
@@ -279,7 +281,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   try {
     LoadFiles(options, err);
   } catch (const LoadError& error) {
-    err << "chanxref-cli: " << error.file << ": " << error.text << '\n';
+    err << "chanxref-cli: " << (error.file.empty() ? "" : error.file + ": ") << error.text << '\n';
     return 1;
   }
   int provider = -1;

@@ -837,7 +837,7 @@ std::vector<CliCase> CliCases() {
          WriteFile(dir / "Zap2It.txt", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
          return std::uint64_t{0};
        },
-       all, Failure("Zap2It.txt: line 5, column 3: mismatched tag")},
+       all, Expected{1, "", "chanxref-cli: Zap2It.txt: line 5, column 3: mismatched tag.\n"}},
       {"SymlinkLoop",
        [](const fs::path& dir) {
          fs::create_symlink("loop", dir / "Zap2It.txt");
