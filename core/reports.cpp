@@ -377,20 +377,20 @@ Table BuildScanDiffTable() {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     if (sage.FirstOf(i) == i && sage.Size(i) > 1) {
       ++repeated_sage;
-      add(RowMark::Conflict, {"repeated in Sage", c.PhyProg, c.Channel, "", c.Frequency, "",
+      add(RowMark::Conflict, {"repeated in Sage", c.PhyProg, c.Channel, "", c.FrqValue, "",
                               std::to_string(sage.Size(i)) + " channels: delete all but one"});
     }
     const int other = tuner.First(c.PhyProg);
     if (other == 0) {
       ++only_sage;
-      add(RowMark::Unmatched, {"only in Sage", c.PhyProg, c.Channel, std::nullopt, c.Frequency, std::nullopt,
+      add(RowMark::Unmatched, {"only in Sage", c.PhyProg, c.Channel, std::nullopt, c.FrqValue, std::nullopt,
                                "rescan the tuner"});
       continue;
     }
     ++in_both;
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(other)];
     std::int64_t sage_hz = 0, tuner_hz = 0;
-    const Hz sage_kind = ParseHz(c.Frequency, sage_hz);
+    const Hz sage_kind = ParseHz(c.FrqValue, sage_hz);
     const Hz tuner_kind = ParseHz(p.Frequency, tuner_hz);
     std::string finding, detail;
     RowMark mark = RowMark::Conflict;
@@ -414,7 +414,7 @@ Table BuildScanDiffTable() {
     } else {
       continue;
     }
-    add(mark, {finding, c.PhyProg, c.Channel, NameAsRead(p), c.Frequency, p.Frequency, detail});
+    add(mark, {finding, c.PhyProg, c.Channel, NameAsRead(p), c.FrqValue, p.Frequency, detail});
   }
   for (int i = 1; i <= SiliconDustCount; ++i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];

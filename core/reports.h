@@ -50,8 +50,10 @@ void PrintMatchReport(const Table& table, TextPane& pane);
 // 1,750,000 Hz apart: video carrier against centre frequency) or
 // "frequency differs"; equal frequencies give no row. Then for each tuner
 // program in list order: "repeated in tuner" and "only in tuner" the same
-// way. A frequency is a whole number of Hz: ASCII digits, at most 18
-// significant, blanks around them allowed. Each finding's detail says what
+// way. A Sage channel's frequency is the one its line holds (FrqValue), not
+// the Frequency field, which lines without "mod" leave empty. A frequency
+// is a whole number of Hz: ASCII digits, at most 18 significant, blanks
+// around them allowed. Each finding's detail says what
 // to do. Needs the SiliconDust and the Sage scan files.
 BuiltView BuildScanDiffReport(const ViewContext& context);
 void PrintScanDiffReport(const Table& table, TextPane& pane);

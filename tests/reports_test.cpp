@@ -268,6 +268,34 @@ TEST_F(ReportsTest, ScanDiffFindings) {
             "frequency differs: 1, carrier offset: 2, not a number: 2, no frequency: 1\n");
 }
 
+// The Sage side is the frequency the line holds, up to the next blank,
+// whether a "mod" field follows or not (over-the-air lines have none, and
+// their Frequency field is empty).
+TEST_F(ReportsTest, ScanDiffReadsTheFrequencyTheSageLineHolds) {
+  const test::TempDir dir;
+  ASSERT_TRUE(LoadSlot(kSageScanSlot, dir.Write("scan.frq",
+                                                "CH:1 major:7 minor:1 prog:1 phy:7 frq:177000000 ctrl:1 #:WBBZ\r\n"
+                                                "CH:2 major:8 minor:1 prog:1 phy:8 frq:183000000 mod:11 ctrl:1\r\n"
+                                                "CH:3 major:9 minor:1 prog:1 phy:9 frq:189000000 ctrl:1\r\n"
+                                                "CH:4 major:12 minor:1 prog:1 phy:12 frq:207000000\r\n"
+                                                "CH:5 major:10 minor:1 prog:1 phy:10 frq:195000000,0 ctrl:1\r\n"
+                                                "CH:6 major:11 minor:1 prog:1 phy:11 frq: ctrl:1\r\n")));
+  SetSiliconDust({Program("7-1", "7.1", "A", "", "177000000"), Program("8-1", "8.1", "B", "", "183000000"),
+                  Program("9-1", "9.1", "C", "", "191500000"), Program("12-1", "12.1", "D", "", "205250000"),
+                  Program("10-1", "10.1", "E", "", "195000000"), Program("11-1", "11.1", "F", "", "201000000")});
+  EXPECT_EQ(PaneText(ShowScanDiff),
+            "Finding           Prog Channel Name    Sage Frq Tuner Frq Detail\n"
+            "----------------- ---- ------- ---- ----------- --------- ------\n"
+            "frequency differs 9-1  9-9-1   C      189000000 191500000 rescan: they differ by 2.5 MHz\n"
+            "carrier offset    12-1 12-12-1 D      207000000 205250000 none: carrier vs centre\n"
+            "not a number      10-1 10-10-1 E    195000000,0 195000000 rescan: Sage has no number\n"
+            "no frequency      11-1 11-11-1 F                201000000 rescan: Sage has none\n"
+            "\n"
+            "Sage channels: 6, tuner programs: 6, in both: 6, only in Sage: 0,\n"
+            "only in tuner: 0, repeated in Sage: 0, repeated in tuner: 0,\n"
+            "frequency differs: 1, carrier offset: 1, not a number: 1, no frequency: 1\n");
+}
+
 // ---- Lineup audit ----------------------------------------------------------------
 
 void SetAuditProperties() {
@@ -574,6 +602,16 @@ TEST_F(ReportsTest, MatchReportOnTheSampleFiles) {
   EXPECT_EQ(chosen["39-4-1"], "WIVBDT 10375");
   EXPECT_EQ(chosen["34-49-1"], "WNYODT 10395");
   EXPECT_EQ(chosen["43-17-2"], "WNEDDT2 10387");
+}
+
+// Over-the-air lines of the sample Sage scan have no "mod" field; their
+// frequencies are read all the same, and agree with the tuner's.
+TEST_F(ReportsTest, ScanDiffOnTheSampleFiles) {
+  LoadExamples();
+  LinesPane pane;
+  ASSERT_TRUE(ShowView(ViewId::ScanDiff, pane, {}).has_value());
+  ASSERT_FALSE(pane.lines.empty());
+  EXPECT_EQ(pane.lines.back(), "frequency differs: 0, carrier offset: 0, not a number: 0, no frequency: 0");
 }
 
 // Stations a cable lineup numbers twice (2&702) are no finding by

@@ -34,8 +34,12 @@ inline SiliconDustData Program(std::string phy_prog, std::string guide_name, std
   return p;
 }
 
+// A channel as a line with a "mod" field gives it: the frequency in both
+// Frequency and FrqValue.
 inline SageScanData Channel(std::string channel, std::string phy_prog, std::string frequency = "57000000") {
-  return {std::move(channel), std::move(phy_prog), std::move(frequency)};
+  SageScanData c{std::move(channel), std::move(phy_prog), std::move(frequency)};
+  c.FrqValue = c.Frequency;
+  return c;
 }
 
 // ---- The loaded lists ------------------------------------------------------------
