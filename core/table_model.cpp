@@ -1,31 +1,12 @@
 #include "core/table_model.h"
 
-#include <array>
 #include <nlohmann/json.hpp>
 
 #include "core/records.h"
+#include "core/windows1252.h"
 
 namespace chanxref {
 namespace {
-
-// Code points of bytes 0x80-0x9F; the rest of the page equals Latin-1.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 void AppendTsvField(std::string_view utf8, std::string& out) {
   for (const char c : utf8) {
@@ -94,22 +75,6 @@ bool ParseTableFormat(std::string_view name, TableFormat& format) {
   else if (name == "json") format = TableFormat::Json;
   else return false;
   return true;
-}
-
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else if (byte < 0xA0) {
-      AppendUtf8(kHighControls[byte - 0x80], out);
-    } else {
-      AppendUtf8(byte, out);
-    }
-  }
-  return out;
 }
 
 void Table::Add(std::string_view text) {

@@ -123,11 +123,6 @@ enum class TableFormat { Text, Tsv, Csv, Json };
 // "text", "tsv", "csv" or "json"; false for any other name.
 bool ParseTableFormat(std::string_view name, TableFormat& format);
 
-// Windows-1252 to UTF-8. The five bytes that code page leaves undefined
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
-// number, so every byte string decodes.
-std::string Windows1252ToUtf8(std::string_view bytes);
-
 // Append the table in one of the three machine formats to `out`.
 void AppendTsv(const Table& table, std::string& out);
 void AppendCsv(const Table& table, std::string& out);

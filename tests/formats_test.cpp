@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/view_list.h"
+#include "core/windows1252.h"
 #include "tests/state_fixtures.h"
 
 using namespace std::string_literals;

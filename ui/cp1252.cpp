@@ -3,33 +3,29 @@
 #include <array>
 #include <cwchar>
 
+#include "core/windows1252.h"
+
 namespace {
 
-// 0x80-0x9F; the five bytes that the code page leaves undefined keep their
-// own code points.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr std::array<char16_t, 256> MakeTable() {
+// The code page's characters, with control bytes as their pictures. Every
+// character of the page lies in the Basic Multilingual Plane.
+std::array<char16_t, 256> MakeTable() {
+  const std::array<char32_t, 256>& page = chanxref::Windows1252Table();
   std::array<char16_t, 256> table{};
   for (unsigned byte = 0; byte < 256; ++byte) {
     if (byte < 0x20) {
       table[byte] = static_cast<char16_t>(0x2400 + byte);
     } else if (byte == 0x7F) {
       table[byte] = 0x2421;
-    } else if (byte >= 0x80 && byte < 0xA0) {
-      table[byte] = kHighControls[byte - 0x80];
     } else {
-      table[byte] = static_cast<char16_t>(byte);
+      table[byte] = static_cast<char16_t>(page[byte]);
     }
   }
   return table;
 }
 
-constexpr std::array<char16_t, 256> kTable = MakeTable();
+// Built at start-up from the core's table, which is a constant.
+const std::array<char16_t, 256> kTable = MakeTable();
 
 }  // namespace
 
