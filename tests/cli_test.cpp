@@ -224,6 +224,17 @@ TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
                    " Channel   Number   Name   StnNum Frequency Frequency\n"
                    "---------- ------ -------- ------ --------- ---------\n"
                    "8-2-1     " "    2.1" "     WXYZ" "     11" "     57000" "     57000\n");
+  // The load summary names what each file was read as, and why one gave
+  // nothing.
+  EXPECT_EQ(Cli({"--no-defaults", "--zap2it", guide, "--silicondust", log, "files"}).out,
+            "Zap2It: " + guide + " (XMLTV guide): 1 station\nSiliconDust: " + log +
+                " (tuner scan log): 1 program\nSage scan: no file read\nProperties: no file read\n");
+  WriteFile(guide, "<tv>\n<programme channel=\"1\"><title>News</title></programme>\n</tv>\n");
+  WriteFile(log, "SCANNING: 57000 (us-cable:8)\nLOCK: none (ss=0)\n");
+  const std::string summary = Cli({"--no-defaults", "--zap2it", guide, "--silicondust", log, "files"}).out;
+  EXPECT_EQ(summary.substr(0, summary.find("Sage scan:")),
+            "Zap2It: " + guide + " (XMLTV guide): 0 stations: no <channel> elements before the programmes\n"
+            "SiliconDust: " + log + " (tuner scan log): 0 programs: no PROGRAM lines: no channel locked\n");
   // A broken guide ends the run before any view.
   WriteFile(guide, "<tv>\n<channel id=\"1\">\n</tv>\n");
   const CliRun broken = Cli({"--dir", dir, "--zap2it", guide, "zap2it"});

@@ -421,6 +421,10 @@ TEST_F(WindowTest, BrowseReadsAGuideAndAScanLogAndShowsAGuidesError) {
   EXPECT_TRUE(chanxref::SiliconDustLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
   EXPECT_EQ(window.SiliconDustEdit->text(), PathOf("scan.txt"));
+  const QStringList summary = window.LoadSummary->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(summary.size(), 4);
+  EXPECT_EQ(summary[0], "Zap2It: " + PathOf("guide.xml") + " (XMLTV guide): 1 station");
+  EXPECT_EQ(summary[1], "SiliconDust: " + PathOf("scan.txt") + " (tuner scan log): 1 program");
   window.ShowZap2It->click();
   EXPECT_EQ(window.Memo1->Text(), "Sta Name Channel StnNum\n-------- ------- ------\nWGRZ         2.1  10436");
   window.ShowHDHR->click();
@@ -435,6 +439,7 @@ TEST_F(WindowTest, BrowseReadsAGuideAndAScanLogAndShowsAGuidesError) {
   EXPECT_TRUE(chanxref::Zap2ItLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
   EXPECT_EQ(chanxref::Zap2ItCount, 1);
+  EXPECT_EQ(window.LoadSummary->text().split(QLatin1Char('\n'))[0], summary[0]);
 }
 
 TEST_F(WindowTest, BrowseToAMissingNameClearsTheFlagAndKeepsTheEditBox) {
