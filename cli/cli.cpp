@@ -58,25 +58,34 @@ struct Options {
   std::vector<const ViewInfo*> views;
 };
 
-// A pane that forwards every line it is given to the output only when the
-// view has finished (or failed), so a refusal prints nothing. The lines are
-// kept as the output bytes themselves, each followed by "\n", and go out in
-// one write.
+// A pane that writes a view's lines to the output as they come, a chunk at a
+// time, and its notices to the error stream. A view decides to refuse before
+// its first line (ShowView), so a refusal still prints nothing; a view that
+// fails half-way leaves the lines printed before the error, as a pane would.
 class CliPane : public TextPane {
  public:
+  explicit CliPane(std::ostream& out) : out_(out) {}
   void ClearPane() override { text_.clear(); }
   void AddLine(std::string line) override {
     text_ += line;
     text_ += '\n';
+    if (text_.size() >= kChunk) WriteText();
   }
   void ShowNotice(const std::string& sentence) override { notices_.push_back(sentence); }
-  void Flush(std::ostream& out, std::ostream& err) {
+  void Flush(std::ostream& err) {
     for (const std::string& notice : notices_) err << notice << '\n';
-    if (notices_.empty()) out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    if (notices_.empty()) WriteText();
   }
   bool Refused() const { return !notices_.empty(); }
 
  private:
+  // Output goes in chunks: a large view is never held whole.
+  static constexpr std::size_t kChunk = 1 << 20;
+  void WriteText() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+  std::ostream& out_;
   std::string text_;
   std::vector<std::string> notices_;
 };
@@ -295,17 +304,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const ViewContext context = ProviderContext(provider);
   bool refused = false;
   for (const ViewInfo* view : options.views) {
-    CliPane pane;
+    CliPane pane(out);
     try {
       if (options.format == TableFormat::Text) {
         ShowView(view->id, pane, context);
-        pane.Flush(out, err);
+        pane.Flush(err);
       } else {
         // A machine format prints a table whole or not at all.
         const BuiltView built = BuildView(view->id, context);
         if (!built.refusal.empty()) {
           pane.ShowNotice(built.refusal);
-          pane.Flush(out, err);
+          pane.Flush(err);
         } else {
           std::string text;
           AppendTable(built.table, options.format, text);
@@ -313,7 +322,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
       }
     } catch (const std::exception& error) {
-      pane.Flush(out, err);
+      pane.Flush(err);
       out.flush();
       PrintError(err, error);
       return 1;
