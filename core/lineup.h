@@ -21,6 +21,8 @@ class LineupTableT {
   void Clear();
   int Rows() const { return static_cast<int>(cells_.size() / kColumns); }
   void EnsureRows(int rows);
+  // Room for `rows` rows and `bytes` bytes of cells.
+  void Reserve(std::size_t rows, std::size_t bytes);
   void Set(int column, int row, std::string_view text);
   std::string_view Get(int column, int row) const;
 

@@ -32,6 +32,11 @@ void LineupTableT::EnsureRows(int rows) {
   if (rows > Rows()) cells_.resize(static_cast<std::size_t>(rows) * kColumns);
 }
 
+void LineupTableT::Reserve(std::size_t rows, std::size_t bytes) {
+  cells_.reserve(rows * kColumns);
+  arena_.reserve(bytes);
+}
+
 void LineupTableT::Set(int column, int row, std::string_view text) {
   EnsureRows(row + 1);
   Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
@@ -144,6 +149,18 @@ BuiltView BuildLineupTable(const ViewContext& context) {
   LineupTable.Clear();
   StationList.Clear();
   if (context.provider_index != -1) {
+    // Every entry ends with a ";" but the last: the longest of the three
+    // texts gives the stations when the overrides name lineup stations, as
+    // they mostly do, and the texts bound the cells' bytes they hold.
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+    for (const auto* list : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
+      const std::string_view text = TableEntry(*list, context.provider_index);
+      entries = std::max(entries, static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1);
+      bytes += text.size();
+    }
+    StationList.Reserve(entries);
+    LineupTable.Reserve(entries, bytes);
     ParseLineupString(TableEntry(Lineups, context.provider_index), 1);
     ParseLineupString(TableEntry(LineupOverrides, context.provider_index), 2);
     ParseLineupString(TableEntry(PhysicalOverrides, context.provider_index), 3);

@@ -103,6 +103,16 @@ void NameList::Replace(int position, std::string_view name) {
   if (observer_ != nullptr) observer_->Replaced(position, entries_[static_cast<std::size_t>(position)]);
 }
 
+void NameList::Reserve(std::size_t count) {
+  entries_.reserve(count);
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  while (slots < count * 2) slots *= 2;
+  if (slots > slots_.size()) {
+    RehashIfStale();
+    Rehash(slots);
+  }
+}
+
 void NameList::Clear() {
   entries_.clear();
   slots_.clear();

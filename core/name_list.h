@@ -40,6 +40,9 @@ class NameList {
   int FindOrAppend(std::string_view name);
   void Replace(int position, std::string_view name);
   void Clear();
+  // Room for `count` entries, so that filling a large list neither moves
+  // its entries nor rehashes them on the way.
+  void Reserve(std::size_t count);
 
   void SetObserver(NameListObserver* observer) { observer_ = observer; }
 
