@@ -4,7 +4,6 @@
 // field order major, minor, prog, phy, frq, mod is what the reader needs.
 // The ten markers' first positions are found in one pass over the line.
 
-#include <cstring>
 #include <initializer_list>
 
 #include "core/input_file.h"
@@ -20,30 +19,19 @@ namespace {
 enum Marker { kPhy, kFrqEnd, kMajor, kMinorEnd, kMinor, kProgEnd, kProg, kPhyEnd, kFrq, kModEnd, kMarkerCount };
 const MarkerSet kMarkers{"phy:", " frq", "major:", " minor", "minor:", " prog", "prog:", " phy", "frq:", " mod"};
 
-// `out` := the pieces joined by "-", built on the stack and assigned once
-// when short.
+// `out` := the pieces joined by "-", with room for the whole text made
+// once (a reloaded slot keeps its own).
 void Join(std::string& out, std::initializer_list<std::string_view> pieces) {
   std::size_t size = pieces.size() - 1;
   for (const std::string_view piece : pieces) size += piece.size();
-  char joined[64];
+  out.clear();
+  out.reserve(size);
   bool first = true;
-  if (size > sizeof joined) {
-    out.clear();
-    for (const std::string_view piece : pieces) {
-      if (!first) out += '-';
-      first = false;
-      out.append(piece);
-    }
-    return;
-  }
-  char* at = joined;
   for (const std::string_view piece : pieces) {
-    if (!first) *at++ = '-';
+    if (!first) out += '-';
     first = false;
-    if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
+    out.append(piece);
   }
-  out.assign(joined, size);
 }
 
 // TextBetween of one piece, from the markers' positions.
