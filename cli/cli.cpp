@@ -66,7 +66,8 @@ class CliPane : public TextPane {
  public:
   explicit CliPane(std::ostream& out) : out_(out) {}
   void ClearPane() override { text_.clear(); }
-  void AddLine(std::string line) override {
+  void AddLine(std::string line) override { AddLineBytes(line); }
+  void AddLineBytes(std::string_view line) override {
     text_ += line;
     text_ += '\n';
     if (text_.size() >= kChunk) WriteText();

@@ -197,9 +197,12 @@ void PrintLineupTable(const Table& table, TextPane& pane) {
   pane.AddLine("--------- ------- -------- ------------ ----- -------- -------");
   static const RowFormat row("%9s%8s%9s%13s   %2s  %-8s%8s");
   std::vector<std::string_view> cells(LineupTableT::kColumns);
+  std::string line;
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
     table.ShownRow(r, cells.data());
-    pane.AddLine(row(cells));
+    line.clear();
+    row.Append(line, cells.data(), cells.size());
+    pane.AddLineBytes(line);
   }
 }
 

@@ -85,6 +85,8 @@ class RowFormat {
   std::string operator()(std::initializer_list<std::string_view> values) const;
   std::string operator()(const std::vector<std::string_view>& values) const;
   std::string Format(const std::string_view* values, std::size_t count) const;
+  // The row appended to `out`.
+  void Append(std::string& out, const std::string_view* values, std::size_t count) const;
 
  private:
   struct Item {
@@ -92,7 +94,6 @@ class RowFormat {
     std::size_t width = 0;
     bool left = false;
   };
-  void Append(std::string& out, const std::string_view* values, std::size_t count) const;
   std::vector<Item> items_;
   std::string tail_;
 };

@@ -13,6 +13,10 @@ class TextPane {
   virtual ~TextPane() = default;
   virtual void ClearPane() = 0;
   virtual void AddLine(std::string line) = 0;
+  // The same line as bytes the caller keeps (a printer reusing one buffer
+  // for its rows): a pane that copies the bytes anyway takes them without
+  // a string made for each line.
+  virtual void AddLineBytes(std::string_view line) { AddLine(std::string(line)); }
   // A one-sentence message; returns when the user has seen it.
   virtual void ShowNotice(const std::string& sentence) = 0;
 };

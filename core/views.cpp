@@ -145,9 +145,12 @@ class RemapRows : public CellSource {
 // One line per row through `format`, which takes the row's first cells.
 void PrintRows(const Table& table, TextPane& pane, const RowFormat& format) {
   std::vector<std::string_view> cells(table.columns.size());
+  std::string line;
   for (std::size_t r = 0; r < table.RowCount(); ++r) {
     table.ShownRow(r, cells.data());
-    pane.AddLine(format.Format(cells.data(), format.ItemCount()));
+    line.clear();
+    format.Append(line, cells.data(), format.ItemCount());
+    pane.AddLineBytes(line);
   }
 }
 
