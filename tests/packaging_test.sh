@@ -42,8 +42,10 @@ done
 version=$(sed -n 's/^project(chanxref VERSION \([0-9.]*\).*/\1/p' "$SOURCE/CMakeLists.txt")
 [ "$("$WORK/root/bin/chanxref-cli" --version)" = "chanxref-cli $version" ] || fail "--version is not $version"
 
-desktop-file-validate "$WORK/root/share/applications/chanxref.desktop" || fail "desktop entry"
-grep -q '^Categories=AudioVideo;TV;Utility;$' "$WORK/root/share/applications/chanxref.desktop" || fail "categories"
+# Hints count too: one said the entry would show twice in the menu.
+validation=$(desktop-file-validate "$WORK/root/share/applications/chanxref.desktop" 2>&1) || fail "desktop entry: $validation"
+[ -z "$validation" ] || fail "desktop entry: $validation"
+grep -q '^Categories=AudioVideo;Video;TV;$' "$WORK/root/share/applications/chanxref.desktop" || fail "categories"
 
 # gzip -n: no file name and a zero time in the header (bytes 3 to 7), so
 # that the package's bytes do not depend on when it was built.
