@@ -8,8 +8,16 @@
 // change their keys while the index is used.
 //
 // A key function takes a record number and returns its key: a text, a
-// number, or a pair of them for keys made of two parts.
+// number, or a pair of them for keys made of two parts. It may also tell
+// where a record lies (`Where`), so that batches can ask for it early.
+//
+// Looking up or inserting many keys in a row mostly waits on memory: the
+// slot a key hashes to and the record a slot names lie anywhere in lists of
+// tens of megabytes. `FindEach` and `IndexByField` look a few keys ahead and
+// prefetch those lines, so that several waits overlap instead of following
+// one another. Prefetching changes no result.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -62,6 +70,7 @@ struct FieldKey {
   const std::vector<Record>* list = nullptr;
   std::string Record::*field = nullptr;
   std::string_view operator()(int number) const { return (*list)[static_cast<std::size_t>(number)].*field; }
+  const void* Where(int number) const { return &((*list)[static_cast<std::size_t>(number)].*field); }
 };
 
 // The key function of a table of precomputed keys, one per record number.
@@ -87,9 +96,84 @@ class FirstIndex {
   // Adds record `number` and returns the first record with its key: the
   // record itself when no earlier one has it. At most as many records as
   // the constructor was told may be inserted.
-  int Insert(int number) {
+  int Insert(int number) { return InsertHashed(number, KeyHash(key_of_(number))); }
+
+  // The first record with `key`, or 0 (the placeholder slot) when none has it.
+  int Find(const Key& key) const {
+    if (slots_.empty()) return 0;
+    return FindHashed(key, KeyHash(key));
+  }
+
+  // out(i, Find(key_at(i))) for i = 0..n-1 in order. Keys are read a few
+  // turns ahead of their lookup; ahead(i), called earlier still, may
+  // prefetch what key_at(i) will read.
+  template <typename KeyAt, typename Ahead, typename Out>
+  void FindEach(std::size_t n, KeyAt key_at, Ahead ahead, Out out) const {
+    if (slots_.empty()) {
+      for (std::size_t i = 0; i < n; ++i) out(i, 0);
+      return;
+    }
+    std::uint64_t hashes[kRing];
+    const std::size_t lead = std::min(n, 2 * kStep);
+    for (std::size_t i = 0; i < std::min(n, 3 * kStep); ++i) ahead(i);
+    for (std::size_t i = 0; i < lead; ++i) {
+      hashes[i % kRing] = KeyHash(key_at(i));
+      if (i < kStep) PrefetchSlot(hashes[i % kRing]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + 3 * kStep < n) ahead(i + 3 * kStep);
+      if (i + 2 * kStep < n) {
+        hashes[(i + 2 * kStep) % kRing] = KeyHash(key_at(i + 2 * kStep));
+        PrefetchSlot(hashes[(i + 2 * kStep) % kRing]);
+      }
+      if (i + kStep < n) PrefetchRecord(hashes[(i + kStep) % kRing]);
+      out(i, FindHashed(key_at(i), hashes[i % kRing]));
+    }
+  }
+
+  // Insert of records 1..count in order, prefetching the slots ahead.
+  void InsertAll(int count) {
+    if (count <= 0) return;
+    std::uint64_t hashes[kRing];
+    const auto n = static_cast<std::size_t>(count);
+    for (std::size_t i = 0; i < std::min(n, kStep); ++i) {
+      hashes[i % kRing] = KeyHash(key_of_(static_cast<int>(i) + 1));
+      PrefetchSlot(hashes[i % kRing]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kStep < n) {
+        hashes[(i + kStep) % kRing] = KeyHash(key_of_(static_cast<int>(i + kStep) + 1));
+        PrefetchSlot(hashes[(i + kStep) % kRing]);
+      }
+      InsertHashed(static_cast<int>(i) + 1, hashes[i % kRing]);
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::int32_t number = 0;  // 0: empty
+  };
+  // How many keys a batch looks ahead per stage: enough misses in flight to
+  // overlap, few enough that the lines asked for are still there.
+  static constexpr std::size_t kStep = 8;
+  static constexpr std::size_t kRing = 32;  // > 2 * kStep
+
+  void PrefetchSlot(std::uint64_t hash) const { __builtin_prefetch(&slots_[(hash >> 32) & mask_]); }
+
+  // Prefetches the record that the home slot of `hash` names, when its tag
+  // matches: the record a lookup will compare.
+  void PrefetchRecord(std::uint64_t hash) const {
+    if constexpr (requires(const KeyOf& k) { k.Where(0); }) {
+      const Slot& slot = slots_[(hash >> 32) & mask_];
+      if (slot.number != 0 && slot.tag == static_cast<std::uint32_t>(hash)) __builtin_prefetch(key_of_.Where(slot.number));
+    } else {
+      (void)hash;
+    }
+  }
+
+  int InsertHashed(int number, std::uint64_t hash) {
     const Key key = key_of_(number);
-    const std::uint64_t hash = KeyHash(key);
     const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = (hash >> 32) & mask_;; i = (i + 1) & mask_) {
       Slot& slot = slots_[i];
@@ -101,10 +185,7 @@ class FirstIndex {
     }
   }
 
-  // The first record with `key`, or 0 (the placeholder slot) when none has it.
-  int Find(const Key& key) const {
-    if (slots_.empty()) return 0;
-    const std::uint64_t hash = KeyHash(key);
+  int FindHashed(const Key& key, std::uint64_t hash) const {
     const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = (hash >> 32) & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
@@ -112,12 +193,6 @@ class FirstIndex {
       if (slot.tag == tag && key_of_(slot.number) == key) return slot.number;
     }
   }
-
- private:
-  struct Slot {
-    std::uint32_t tag = 0;
-    std::int32_t number = 0;  // 0: empty
-  };
 
   KeyOf key_of_{};
   std::vector<Slot> slots_;
@@ -130,7 +205,7 @@ template <typename Record>
 FirstIndex<FieldKey<Record>> IndexByField(const std::vector<Record>& list, int count, std::string Record::*field) {
   const int records = count > 0 && static_cast<std::size_t>(count) < list.size() ? count : 0;
   FirstIndex<FieldKey<Record>> index(FieldKey<Record>{&list, field}, static_cast<std::size_t>(records));
-  for (int number = 1; number <= records; ++number) index.Insert(number);
+  index.InsertAll(records);
   return index;
 }
 

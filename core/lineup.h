@@ -25,6 +25,10 @@ class LineupTableT {
   void Reserve(std::size_t rows, std::size_t bytes);
   void Set(int column, int row, std::string_view text);
   std::string_view Get(int column, int row) const;
+  // Prefetch hints for reading rows out of order: a row's cells, and the
+  // texts its cells name (read its cells first).
+  void PrefetchCells(int row) const;
+  void PrefetchTexts(int row) const;
 
  private:
   struct Cell {

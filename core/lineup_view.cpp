@@ -45,6 +45,17 @@ void LineupTableT::Set(int column, int row, std::string_view text) {
   arena_.append(text);
 }
 
+void LineupTableT::PrefetchCells(int row) const {
+  const Cell* cells = cells_.data() + static_cast<std::size_t>(row) * kColumns;
+  __builtin_prefetch(cells);
+  __builtin_prefetch(cells + kColumns - 1);
+}
+
+void LineupTableT::PrefetchTexts(int row) const {
+  const Cell* cells = cells_.data() + static_cast<std::size_t>(row) * kColumns;
+  for (int column = 0; column < kColumns; ++column) __builtin_prefetch(arena_.data() + cells[column].offset);
+}
+
 std::string_view LineupTableT::Get(int column, int row) const {
   if (row < 0 || row >= Rows()) return {};
   const Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
@@ -53,9 +64,7 @@ std::string_view LineupTableT::Get(int column, int row) const {
 
 void ParseLineupString(std::string_view text, int column) {
   ForEachLineupEntry(text, [column](std::string_view station, std::string_view value) {
-    int r = StationList.Find(station);
-    if (r == -1) r = StationList.Append(station);
-    LineupTable.Set(column, r, value);
+    LineupTable.Set(column, StationList.FindOrAppend(station), value);
   });
 }
 
@@ -132,14 +141,19 @@ class LineupRows : public CellSource {
   std::optional<std::string_view> At(std::size_t row, std::size_t column) const override {
     return LineupTable.Get(static_cast<int>(column), order_[row]);
   }
-  // An empty cell prints as blanks: the lineup has no missing cells.
+  // An empty cell prints as blanks: the lineup has no missing cells. Sorted
+  // rows lie anywhere in the table: the cells of a row a little ahead, and
+  // their texts when their cells are here, are asked for early.
   void ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const override {
+    if (row + 2 * kAhead < order_.size()) LineupTable.PrefetchCells(order_[row + 2 * kAhead]);
+    if (row + kAhead < order_.size()) LineupTable.PrefetchTexts(order_[row + kAhead]);
     for (std::size_t column = 0; column < columns; ++column) {
       shown[column] = LineupTable.Get(static_cast<int>(column), order_[row]);
     }
   }
 
  private:
+  static constexpr std::size_t kAhead = 8;
   std::vector<int> order_;
 };
 
@@ -169,15 +183,18 @@ BuiltView BuildLineupTable(const ViewContext& context) {
   const int rows = StationList.Count();
   LineupTable.EnsureRows(rows);
   const auto stations = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StnNum);
-  for (int r = 0; r < rows; ++r) {
-    LineupTable.Set(0, r, StationList.Entry(r));
-    const int found = stations.Find(StationList.Entry(r));
-    if (found != 0) {
-      const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found)];
-      LineupTable.Set(5, r, s.StaName);
-      LineupTable.Set(6, r, s.Channel);
-    }
-  }
+  stations.FindEach(
+      static_cast<std::size_t>(rows), [](std::size_t r) { return std::string_view(StationList.Entry(static_cast<int>(r))); },
+      [](std::size_t) {},
+      [](std::size_t r, int found) {
+        const int row = static_cast<int>(r);
+        LineupTable.Set(0, row, StationList.Entry(row));
+        if (found != 0) {
+          const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found)];
+          LineupTable.Set(5, row, s.StaName);
+          LineupTable.Set(6, row, s.Channel);
+        }
+      });
   BuiltView built;
   built.table = Table("lineup", {"StnNum", "Lineup", "Override", "PhyOverride", "Avail", "StaName", "Channel"});
   std::vector<int> order;

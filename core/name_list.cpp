@@ -93,6 +93,22 @@ int NameList::Append(std::string_view name) {
 }
 
 int NameList::FindOrAppend(std::string_view name) {
+  RehashIfStale();
+  // With room for one more entry, the empty slot that ends a vain search is
+  // the one Append would fill: one hash and one probe do for both.
+  if (!slots_.empty() && (entries_.size() + 1) * 2 <= slots_.size()) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = FoldedHash(name) & mask;; i = (i + 1) & mask) {
+      const std::int32_t slot = slots_[i];
+      if (slot == 0) {
+        entries_.emplace_back(name);
+        slots_[i] = Count();
+        if (observer_ != nullptr) observer_->Appended(entries_.back());
+        return Count() - 1;
+      }
+      if (SameTextIgnoreCase(entries_[static_cast<std::size_t>(slot - 1)], name)) return slot - 1;
+    }
+  }
   const int found = Find(name);
   return found >= 0 ? found : Append(name);
 }

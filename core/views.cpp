@@ -54,53 +54,68 @@ constexpr std::string SiliconDustData::*kProgramFields[] = {
 
 using StationIndex = FirstIndex<FieldKey<Zap2ItData>>;
 
-// Programs 1..n, each joined to the first station of its guide name. A
-// row's join is made when its cells are first read, so that printing the
-// table walks the programs once; it is kept for the row's other cells.
+// Where a row's joined records lie, asked for a few rows before the row is
+// printed: the rows walk their own list in order, but the records they were
+// joined to lie anywhere.
+constexpr std::size_t kPrintAhead = 8;
+
+template <typename Record>
+void PrefetchRecord(const std::vector<Record>& list, int number) {
+  if (number != 0) __builtin_prefetch(list.data() + number);
+}
+
+// Programs 1..n, each joined to the first station of its guide name.
 class SiliconDustRows : public CellSource {
  public:
-  SiliconDustRows(int count, StationIndex stations)
-      : stations_(std::move(stations)), joined_(static_cast<std::size_t>(count), kNotYet) {}
+  SiliconDustRows(int count, const StationIndex& stations) : joined_(static_cast<std::size_t>(count)) {
+    stations.FindEach(
+        joined_.size(), [](std::size_t i) { return std::string_view(SiliconDustList[i + 1].GuideName); },
+        [](std::size_t) {}, [this](std::size_t i, int found) { joined_[i] = found; });
+  }
   std::size_t Rows() const override { return joined_.size(); }
   std::optional<std::string_view> At(std::size_t row, std::size_t column) const override {
     const SiliconDustData& p = SiliconDustList[row + 1];
     if (column < 7) return p.*kProgramFields[column];
-    return Joined(Zap2ItList, Station(row, p), column == 7 ? &Zap2ItData::Channel : &Zap2ItData::StnNum);
+    return Joined(Zap2ItList, joined_[row], column == 7 ? &Zap2ItData::Channel : &Zap2ItData::StnNum);
   }
   void ShownRow(std::size_t row, std::size_t, std::string_view* shown) const override {
+    if (row + kPrintAhead < joined_.size()) PrefetchRecord(Zap2ItList, joined_[row + kPrintAhead]);
     const SiliconDustData& p = SiliconDustList[row + 1];
     for (std::size_t column = 0; column < 7; ++column) shown[column] = p.*kProgramFields[column];
-    const int station = Station(row, p);
+    const int station = joined_[row];
     shown[7] = station == 0 ? std::string_view(PlaceholderText) : Zap2ItList[static_cast<std::size_t>(station)].Channel;
     shown[8] = station == 0 ? std::string_view(PlaceholderText) : Zap2ItList[static_cast<std::size_t>(station)].StnNum;
   }
 
  private:
-  int Station(std::size_t row, const SiliconDustData& p) const {
-    int& station = joined_[row];
-    if (station == kNotYet) station = stations_.Find(p.GuideName);
-    return station;
-  }
-
-  static constexpr int kNotYet = -1;
-  StationIndex stations_;
-  mutable std::vector<int> joined_;
+  std::vector<int> joined_;
 };
 
 // Sage channels 1..n, each joined to the first program of its PhyProg and
-// that program to the first station of its guide name, when the row's
-// cells are first read.
+// that program to the first station of its guide name.
 class RemapRows : public CellSource {
  public:
-  RemapRows(int count, StationIndex stations, FirstIndex<FieldKey<SiliconDustData>> programs)
-      : stations_(std::move(stations)), programs_(std::move(programs)),
-        joined_(static_cast<std::size_t>(count), Row{kNotYet, 0}) {}
+  RemapRows(int count, const StationIndex& stations, const FirstIndex<FieldKey<SiliconDustData>>& programs)
+      : joined_(static_cast<std::size_t>(count)) {
+    programs.FindEach(
+        joined_.size(), [](std::size_t i) { return std::string_view(SageScanList[i + 1].PhyProg); },
+        [](std::size_t) {}, [this](std::size_t i, int found) { joined_[i].program = found; });
+    // A channel without its program has no station: the placeholder
+    // program's name is looked up in vain and the row keeps 0.
+    const auto program_of = [this](std::size_t i) -> const SiliconDustData& {
+      return SiliconDustList[static_cast<std::size_t>(joined_[i].program)];
+    };
+    stations.FindEach(
+        joined_.size(), [&program_of](std::size_t i) { return std::string_view(program_of(i).GuideName); },
+        [&program_of](std::size_t i) { __builtin_prefetch(&program_of(i).GuideName); },
+        [this](std::size_t i, int found) { joined_[i].station = joined_[i].program == 0 ? 0 : found; });
+  }
   std::size_t Rows() const override { return joined_.size(); }
   std::optional<std::string_view> At(std::size_t row, std::size_t column) const override {
     const SageScanData& c = SageScanList[row + 1];
     if (column == 0) return c.Channel;
     if (column == 4) return c.Frequency;
-    const Row& joined = Join(row, c);
+    const Row& joined = joined_[row];
     switch (column) {
       case 1: return Joined(Zap2ItList, joined.station, &Zap2ItData::Channel);
       case 2: return Joined(SiliconDustList, joined.program, &SiliconDustData::GuideName);
@@ -109,8 +124,13 @@ class RemapRows : public CellSource {
     }
   }
   void ShownRow(std::size_t row, std::size_t, std::string_view* shown) const override {
+    if (row + kPrintAhead < joined_.size()) {
+      const Row& ahead = joined_[row + kPrintAhead];
+      PrefetchRecord(Zap2ItList, ahead.station);
+      PrefetchRecord(SiliconDustList, ahead.program);
+    }
     const SageScanData& c = SageScanList[row + 1];
-    const Row& joined = Join(row, c);
+    const Row& joined = joined_[row];
     // Joins that find nothing read the placeholder records in slot 0.
     const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(joined.station)];
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(joined.program)];
@@ -123,23 +143,11 @@ class RemapRows : public CellSource {
   }
 
  private:
-  static constexpr int kNotYet = -1;
   struct Row {
-    int program;
-    int station;
+    int program = 0;
+    int station = 0;
   };
-  const Row& Join(std::size_t row, const SageScanData& c) const {
-    Row& joined = joined_[row];
-    if (joined.program == kNotYet) {
-      joined.program = programs_.Find(c.PhyProg);
-      joined.station =
-          joined.program == 0 ? 0 : stations_.Find(SiliconDustList[static_cast<std::size_t>(joined.program)].GuideName);
-    }
-    return joined;
-  }
-  StationIndex stations_;
-  FirstIndex<FieldKey<SiliconDustData>> programs_;
-  mutable std::vector<Row> joined_;
+  std::vector<Row> joined_;
 };
 
 // One line per row through `format`, which takes the row's first cells.
@@ -210,22 +218,34 @@ BuiltView BuildRemapTable(const ViewContext&) {
   StationIndex stations = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
   // Renaming pass: a widescreen program takes its name + "DT" when the
   // listing has a station of that name.
-  std::string candidate;
+  // The candidates are gathered first and looked up as one batch.
+  std::vector<int> widescreen;
+  std::vector<std::size_t> ends;
+  std::string candidates;
   for (int i = 1; i <= SiliconDustCount; ++i) {
-    SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
+    const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
     if (p.Aspect != "16:9") continue;
     if (CopyView(p.GuideName, static_cast<std::int64_t>(p.GuideName.size()) - 1, 2) == "DT") continue;
-    candidate = p.GuideName;
-    candidate += "DT";
-    if (stations.Find(candidate) == 0) continue;
-    p.GuideName = candidate;
-    p.Renamed = true;
+    widescreen.push_back(i);
+    candidates += p.GuideName;
+    candidates += "DT";
+    ends.push_back(candidates.size());
   }
+  const auto candidate = [&ends, &candidates](std::size_t k) {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(candidates).substr(begin, ends[k] - begin);
+  };
+  stations.FindEach(widescreen.size(), candidate, [](std::size_t) {}, [&](std::size_t k, int found) {
+    if (found == 0) return;
+    SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(widescreen[k])];
+    p.GuideName = candidate(k);
+    p.Renamed = true;
+  });
   BuiltView built;
   Table& table = built.table;
   table = Table("remap", {"Channel", "RemapNumber", "RemapName", "RemapStnNum", "SageFrequency", "HDHRFrequency"});
   table.SetSource(std::make_shared<RemapRows>(
-      SageScanCount, std::move(stations), IndexByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg)));
+      SageScanCount, stations, IndexByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg)));
   return built;
 }
 
