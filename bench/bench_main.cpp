@@ -5,6 +5,10 @@
 //                        into lines (256 KiB read() chunks, memchr for the
 //                        line end: LF, or CR in a file of CR line ends): the
 //                        least any line reader can cost;
+//   store/<file>.<ends>  the plain read plus storing the records the reader
+//                        keeps (the loaded texts copied into a list of the
+//                        same length that is reused): the least any reader
+//                        that keeps these records can cost, with no search;
 //   load/<file>.<ends>   the reader, loading again into the list it filled
 //                        before (its slots are reused);
 //   fresh/<file>.<ends>  the reader into a list released beforehand, so the
@@ -281,6 +285,57 @@ void ReleaseList(int slot) {
   }
 }
 
+// The records of each slot as loaded, and the lists the store/ benchmarks
+// copy them into.
+struct StoredRecords {
+  std::vector<chanxref::Zap2ItData> stations, stations_out;
+  std::vector<chanxref::SiliconDustData> programs, programs_out;
+  std::vector<chanxref::SageScanData> channels, channels_out;
+  std::vector<std::vector<std::string>> tables, tables_out;
+};
+StoredRecords stored;
+
+void KeepRecords(int slot) {
+  using namespace chanxref;
+  switch (slot) {
+    case kZap2ItSlot: stored.stations.assign(Zap2ItList.begin(), Zap2ItList.begin() + Zap2ItCount + 1); break;
+    case kSiliconDustSlot:
+      stored.programs.assign(SiliconDustList.begin(), SiliconDustList.begin() + SiliconDustCount + 1);
+      break;
+    case kSageScanSlot: stored.channels.assign(SageScanList.begin(), SageScanList.begin() + SageScanCount + 1); break;
+    default:
+      stored.tables.clear();
+      for (const auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides, &AppliedServiceLevels, &EpgNames,
+                                &DsProviderIds, &UnavailableStations}) {
+        stored.tables.push_back(*table);
+      }
+      break;
+  }
+}
+
+// Copies every stored record of `from` into `to`, slot by slot, as a reader
+// fills a list it filled before.
+template <typename Record>
+void CopyRecords(const std::vector<Record>& from, std::vector<Record>& to) {
+  if (to.size() != from.size()) to.resize(from.size());
+  for (std::size_t i = 0; i < from.size(); ++i) to[i] = from[i];
+  benchmark::DoNotOptimize(to.data());
+}
+
+void StoreRecords(int slot) {
+  using namespace chanxref;
+  switch (slot) {
+    case kZap2ItSlot: CopyRecords(stored.stations, stored.stations_out); break;
+    case kSiliconDustSlot: CopyRecords(stored.programs, stored.programs_out); break;
+    case kSageScanSlot: CopyRecords(stored.channels, stored.channels_out); break;
+    default:
+      // The properties reader builds its tables anew at every load.
+      stored.tables_out = stored.tables;
+      benchmark::DoNotOptimize(stored.tables_out.data());
+      break;
+  }
+}
+
 std::map<std::string, double> medians;
 // CPU time of the benchmark thread: on a shared machine it counts only this
 // program's work.
@@ -312,6 +367,12 @@ void Register() {
         for (auto _ : state) benchmark::DoNotOptimize(PlainRead(path, line_end));
       })->Unit(benchmark::kMillisecond)->UseRealTime();
       const int slot = input.slot;
+      benchmark::RegisterBenchmark(("store/" + name).c_str(), [path, line_end, slot](benchmark::State& state) {
+        for (auto _ : state) {
+          benchmark::DoNotOptimize(PlainRead(path, line_end));
+          StoreRecords(slot);
+        }
+      })->Unit(benchmark::kMillisecond)->UseRealTime();
       benchmark::RegisterBenchmark(("load/" + name).c_str(), [path, slot](benchmark::State& state) {
         for (auto _ : state) {
           if (!chanxref::LoadSlot(slot, path)) state.SkipWithError("file missing");
@@ -378,6 +439,7 @@ void LoadAll() {
     }
     // The generated file last, as the views see it.
     chanxref::LoadSlot(input.slot, PathOf(input));
+    KeepRecords(input.slot);
     medians["in/" + std::string(input.key)] = static_cast<double>(FileSize(PathOf(input)));
     medians["records/" + std::string(input.key)] = static_cast<double>(SlotBytes(input.slot));
   }

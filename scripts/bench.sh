@@ -1,7 +1,8 @@
 #!/bin/sh
 # Benchmarks: generates large inputs at sizes x1, x2 and x4, measures every
 # reader against a plain line-splitting read of the same file (in CR LF, CR
-# and LF versions) and every join view against a plain hash join that prints
+# and LF versions), and against that read plus storing the records the
+# reader keeps, and every join view against a plain hash join that prints
 # the same bytes, in process; then runs chanxref-cli on each size: the whole
 # run "zap2it silicondust remap lineup" against `wc -l` over its inputs plus
 # `cat` of its output, measured side by side, and each load and view on its
@@ -203,18 +204,18 @@ awk -F '\t' '
       prev = c
     }
   }
-  function in_size(l, k,  f) { f = k; sub(/^(load|fresh)\//, "", f); sub(/\..*$/, "", f); return "in " mb(get(l, "in/" f, "bytes")) " MB" }
+  function in_size(l, k,  f) { f = k; sub(/^(load|fresh|store)\//, "", f); sub(/\..*$/, "", f); return "in " mb(get(l, "in/" f, "bytes")) " MB" }
   function out_size(l, k,  g) { g = k; sub(/^view\//, "", g); return "out " mb(get(l, "out/" g, "bytes")) " MB" }
   BEGIN { split("x1 x2 x4", sizes, " ") }
   END {
-    print "### Readers (in process; CPU ms are medians; limit: the plain read of the same file)"
+    print "### Readers (in process; CPU ms are medians; limit: the plain read of the same file; store/: the plain read plus storing the loaded records, no search)"
     print ""
     print "| Reader | Size | Input | CPU ms | Limit CPU ms | Ratio | Growth | Wall ms | Limit wall ms |"
     print "|---|---|---|---|---|---|---|---|---|"
     for (i = 1; i <= n; i++) {
       k = names[i]
-      if (k !~ /^(load|fresh)\//) continue
-      limit = k; sub(/^(load|fresh)\//, "read/", limit)
+      if (k !~ /^(load|fresh|store)\//) continue
+      limit = k; sub(/^(load|fresh|store)\//, "read/", limit)
       row(k, limit, "in")
     }
     print ""
