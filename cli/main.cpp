@@ -1,10 +1,37 @@
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+
+namespace {
+
+// Large runs write a few hundred megabytes of records, indexes, tables and
+// long property values into memory that is new to the process; in 4 KiB
+// pages every first touch is a fault of its own, which costs a virtual
+// machine dearly. The heap takes its room in large steps (the pad), and the
+// room of the first step is marked for huge pages, so that the kernel backs
+// it 2 MiB at a time. Only a hint: nothing depends on it being taken.
+void AdviseHeap() {
+  constexpr std::size_t kPad = std::size_t{256} << 20;
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  mallopt(M_TOP_PAD, static_cast<int>(kPad));
+  // A block larger than the heap's free top makes the heap grow by the pad.
+  void* probe = std::malloc(1 << 20);
+  if (probe == nullptr) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(probe) + kHuge - 1) & ~(kHuge - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
+  std::free(probe);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Each view frees tables, indexes and output chunks of a few megabytes
@@ -16,6 +43,7 @@ int main(int argc, char** argv) {
   // still mapped.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  AdviseHeap();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int status = chanxref::RunCli(args, std::cout, std::cerr);
