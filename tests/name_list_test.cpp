@@ -91,6 +91,11 @@ TEST_F(NameListTest, LargeListsFindEveryEntry) {
   for (int i = 0; i < n; ++i) list.Replace(i, "s" + std::to_string(i));
   for (int i = 0; i < n; ++i) ASSERT_EQ(list.Find("S" + std::to_string(i)), i);
   EXPECT_EQ(list.Find("Station1"), -1);
+  // A find-or-append right after the replaces sees them, and appends once.
+  EXPECT_EQ(list.FindOrAppend("S7"), 7);
+  EXPECT_EQ(list.FindOrAppend("Station1"), n);
+  EXPECT_EQ(list.FindOrAppend("STATION1"), n);
+  EXPECT_EQ(list.Count(), n + 1);
 }
 
 TEST_F(NameListTest, ObserverSeesEveryChange) {
