@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/huge_pages.h"
+
 namespace chanxref {
 
 inline std::uint64_t KeyHash(std::string_view text) {
@@ -89,6 +91,8 @@ class FirstIndex {
   FirstIndex(KeyOf key_of, std::size_t records) : key_of_(std::move(key_of)) {
     std::size_t slots = 16;
     while (slots < records * 2) slots *= 2;
+    slots_.reserve(slots);
+    AdviseHugePages(slots_.data(), slots_.data() + slots);
     slots_.assign(slots, Slot{});
     mask_ = slots - 1;
   }

@@ -14,6 +14,7 @@
 
 #include "core/errors.h"
 #include "core/first_index.h"
+#include "core/huge_pages.h"
 #include "core/lineup.h"
 #include "core/sort_keys.h"
 #include "core/state.h"
@@ -34,7 +35,9 @@ void LineupTableT::EnsureRows(int rows) {
 
 void LineupTableT::Reserve(std::size_t rows, std::size_t bytes) {
   cells_.reserve(rows * kColumns);
+  AdviseHugePages(cells_.data() + cells_.size(), cells_.data() + cells_.capacity());
   arena_.reserve(bytes);
+  AdviseHugePages(arena_.data() + arena_.size(), arena_.data() + arena_.capacity());
 }
 
 void LineupTableT::Set(int column, int row, std::string_view text) {

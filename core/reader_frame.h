@@ -9,34 +9,18 @@
 // reload builds no slot twice; it grows when a file has more records than
 // it has slots, so every matching line gives its record.
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/huge_pages.h"
 #include "core/input_file.h"
 #include "core/records.h"
 #include "core/state.h"
 
 namespace chanxref {
-
-// Asks the kernel to back the untouched room of a large list with huge
-// pages: one fault per 2 MiB instead of one per 4 KiB page as the records
-// are written. Only a hint; nothing depends on it being taken.
-inline void AdviseHugePages(const void* begin, const void* end) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  const auto from = (reinterpret_cast<std::uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
-  const auto to = reinterpret_cast<std::uintptr_t>(end) & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)begin;
-  (void)end;
-#endif
-}
 
 template <typename Record>
 class RecordSink {
