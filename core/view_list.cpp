@@ -21,6 +21,7 @@ ViewContext ProviderContext(int provider_index) {
 }
 
 namespace {
+// The load summary knows no views: it reads no context and never refuses.
 BuiltView BuildFilesTable(const ViewContext&) { return {{}, FilesTable(), {}}; }
 }  // namespace
 
