@@ -4,11 +4,14 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/name_list.h"
+#include "core/slot_list.h"
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
@@ -17,12 +20,46 @@
 namespace chanxref {
 namespace {
 
+// The synopsis, filled to 100 columns with its lines indented under the
+// first option.
+std::string Synopsis() {
+  std::vector<std::string> items = {"[--dir DIR]", "[--no-defaults]"};
+  for (const FileSlot& slot : FileSlots()) items.push_back("[" + std::string(slot.option) + " FILE]");
+  items.insert(items.end(), {"[--provider ID | --provider-index N]", "[--sort COLUMN]",
+                             "[--format text|tsv|csv|json]", "VIEW..."});
+  const std::string start = "usage: chanxref-cli";
+  std::string synopsis = start;
+  std::size_t line_start = 0;
+  for (const std::string& item : items) {
+    if (synopsis.size() - line_start + 1 + item.size() > 100) {
+      synopsis += '\n';
+      line_start = synopsis.size();
+      synopsis.append(start.size(), ' ');
+    }
+    synopsis += ' ' + item;
+  }
+  return synopsis + '\n';
+}
+
+// "--zap2it also reads an XMLTV guide, ..., recognised by content": the
+// formats a slot takes besides its own reader's.
+std::string ContentFormatsLine() {
+  std::string line;
+  for (const FileSlot& slot : FileSlots()) {
+    std::vector<const FileFormat*> formats = SlotFormats(slot.tag);
+    formats.pop_back();  // the slot's own reader
+    if (formats.empty()) continue;
+    line += line.empty() ? std::string(slot.option) + " also reads " : ", " + std::string(slot.option) + " ";
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+      if (i > 0) line += " or ";
+      line += formats[i]->kind;
+    }
+  }
+  return line.empty() ? line : line + ", recognised by content\n";
+}
+
 std::string Usage() {
-  std::string usage =
-      "usage: chanxref-cli [--dir DIR] [--no-defaults] [--zap2it FILE] [--silicondust FILE] [--frq FILE]\n"
-      "                    [--properties FILE] [--provider ID | --provider-index N] [--sort COLUMN]\n"
-      "                    [--format text|tsv|csv|json] VIEW...\n"
-      "views, run in the order given:\n";
+  std::string usage = Synopsis() + "views, run in the order given:\n";
   for (const ViewInfo& view : Views()) {
     usage += "  ";
     usage += view.name;
@@ -30,7 +67,7 @@ std::string Usage() {
     usage += view.shows;
     usage += '\n';
   }
-  usage += "--zap2it also reads an XMLTV guide, --silicondust a tuner scan log, recognised by content\n";
+  usage += ContentFormatsLine();
   usage += "formats other than text: table views only (all but";
   const char* separator = " ";
   for (const ViewInfo& view : Views()) {
@@ -152,14 +189,8 @@ Options ParseArgs(const std::vector<std::string>& args) {
       options.defaults = false;
     } else if (arg == "--dir") {
       options.dir = value();
-    } else if (arg == "--zap2it") {
-      options.loads.emplace_back(kZap2ItSlot, value());
-    } else if (arg == "--silicondust") {
-      options.loads.emplace_back(kSiliconDustSlot, value());
-    } else if (arg == "--frq") {
-      options.loads.emplace_back(kSageScanSlot, value());
-    } else if (arg == "--properties") {
-      options.loads.emplace_back(kSagePropertiesSlot, value());
+    } else if (const FileSlot* slot = FindSlotOption(arg)) {
+      options.loads.emplace_back(slot->tag, value());
     } else if (arg == "--provider") {
       options.provider_id = value();
     } else if (arg == "--provider-index") {

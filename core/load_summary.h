@@ -8,14 +8,14 @@
 
 #include "core/table_model.h"
 #include "core/text_pane.h"
-#include "core/view_list.h"
 
 namespace chanxref {
 
 // One line per slot, as the status line and the text view show it.
 std::string SlotSummary(int tag);
 
-BuiltView BuildFilesTable(const ViewContext& context);
+// The summary of the loads so far, one row per slot in tag order.
+Table FilesTable();
 void PrintFilesTable(const Table& table, TextPane& pane);
 
 }  // namespace chanxref

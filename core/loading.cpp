@@ -9,46 +9,24 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/readers.h"
+#include "core/name_list.h"
 #include "core/state.h"
-#include "core/today_readers.h"
 
 namespace chanxref {
 
-namespace {
-
-bool ReadSlot(int tag, const std::string& name, FileFormat& format) {
-  switch (tag) {
-    case kZap2ItSlot:
-      if (TryLoadXmltv(name)) {
-        format = FileFormat::Xmltv;
-        return Zap2ItLoaded = true;
-      }
-      format = FileFormat::Zap2ItPage;
-      return Zap2ItLoaded = LoadZap2It(name);
-    case kSiliconDustSlot:
-      if (TryLoadScanLog(name)) {
-        format = FileFormat::ScanLog;
-        return SiliconDustLoaded = true;
-      }
-      format = FileFormat::SiliconDustScan;
-      return SiliconDustLoaded = LoadSiliconDust(name);
-    case kSageScanSlot:
-      format = FileFormat::SageScan;
-      return SageScanLoaded = LoadSageScan(name);
-    default:
-      format = FileFormat::SageProperties;
-      return SagePropertiesLoaded = LoadSageProperties(name);
-  }
-}
-
-}  // namespace
-
 bool LoadSlot(int tag, const std::string& name) {
-  if (tag < kZap2ItSlot || tag > kSagePropertiesSlot) return false;
-  FileFormat format{};
-  const bool read = ReadSlot(tag, name, format);
-  SlotLoads[tag] = SlotLoad{name, read, read ? std::string() : MissingReason(name), format, {}};
+  const FileSlot* slot = FindSlot(tag);
+  if (slot == nullptr) return false;
+  const FileFormat* read_as = nullptr;
+  for (const FileFormat& format : FileFormats()) {
+    if (format.slot == tag && format.load(name)) {
+      read_as = &format;
+      break;
+    }
+  }
+  const bool read = read_as != nullptr;
+  *slot->loaded = read;
+  SlotLoads[tag] = SlotLoad{name, read, read ? std::string() : MissingReason(name), read_as, {}};
   return read;
 }
 
@@ -58,65 +36,33 @@ bool LoadStartupFile(const StartupFile& file, const std::string& path) {
   return read;
 }
 
-std::string DefaultFileName(int tag) {
-  switch (tag) {
-    case kZap2ItSlot: return "Zap2It.txt";
-    case kSiliconDustSlot: return "SiliconDust.txt";
-    case kSagePropertiesSlot: return "Sage.properties";
-    default: return {};
-  }
-}
-
 namespace {
-bool MatchesFrq(const std::string& name) {
-  if (name.size() < 4) return false;
-  const std::string tail = name.substr(name.size() - 4);
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  return tail[0] == '.' && lower(tail[1]) == 'f' && lower(tail[2]) == 'r' && lower(tail[3]) == 'q';
+bool Matches(std::string_view name, std::string_view pattern) {
+  const std::size_t star = pattern.find('*');
+  const std::string_view head = pattern.substr(0, star);
+  const std::string_view tail = pattern.substr(star + 1);
+  return name.size() >= head.size() + tail.size() && SameTextIgnoreCase(name.substr(0, head.size()), head) &&
+         SameTextIgnoreCase(name.substr(name.size() - tail.size()), tail);
 }
 }  // namespace
 
-std::vector<std::string> FrqEntries(const std::string& dir) {
+std::vector<std::string> EntriesMatching(const std::string& dir, std::string_view pattern) {
   std::vector<std::string> names;
   DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
   if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
-    if (MatchesFrq(entry->d_name)) names.emplace_back(entry->d_name);
+    if (Matches(entry->d_name, pattern)) names.emplace_back(entry->d_name);
   }
   ::closedir(folder);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::string FirstFrqEntry(const std::string& dir) {
-  std::vector<std::string> names = FrqEntries(dir);
-  return names.empty() ? std::string() : std::move(names.front());
-}
-
-namespace {
-const char* SlotFileNoun(int tag) {
-  switch (tag) {
-    case kZap2ItSlot: return "the Zap2It text file";
-    case kSiliconDustSlot: return "the SiliconDust text file";
-    case kSageScanSlot: return "the Sage scan file";
-    default: return "the Sage properties file";
-  }
-}
-
-bool SlotLoaded(int tag) {
-  switch (tag) {
-    case kZap2ItSlot: return Zap2ItLoaded;
-    case kSiliconDustSlot: return SiliconDustLoaded;
-    case kSageScanSlot: return SageScanLoaded;
-    default: return SagePropertiesLoaded;
-  }
-}
-}  // namespace
-
 std::string MissingFilesNotice(const std::vector<int>& slots) {
-  std::vector<const char*> missing;
+  std::vector<std::string_view> missing;
   for (const int tag : slots) {
-    if (!SlotLoaded(tag)) missing.push_back(SlotFileNoun(tag));
+    const FileSlot* slot = FindSlot(tag);
+    if (slot != nullptr && !*slot->loaded) missing.push_back(slot->file_noun);
   }
   if (missing.empty()) return {};
   std::string notice = "You must first identify ";
@@ -139,15 +85,18 @@ std::string MissingReason(const std::string& name) {
 }
 
 std::vector<StartupFile> StartupFiles(const std::string& dir) {
-  std::vector<StartupFile> files = {{kZap2ItSlot, DefaultFileName(kZap2ItSlot), {}},
-                                    {kSiliconDustSlot, DefaultFileName(kSiliconDustSlot), {}}};
-  std::vector<std::string> scans = FrqEntries(dir);
-  if (!scans.empty()) {
-    std::string first = std::move(scans.front());
-    scans.erase(scans.begin());
-    files.push_back({kSageScanSlot, std::move(first), std::move(scans)});
+  std::vector<StartupFile> files;
+  for (const FileSlot& slot : FileSlots()) {
+    if (slot.startup_name.find('*') == std::string_view::npos) {
+      files.push_back({slot.tag, std::string(slot.startup_name), {}});
+      continue;
+    }
+    std::vector<std::string> entries = EntriesMatching(dir, slot.startup_name);
+    if (entries.empty()) continue;
+    std::string first = std::move(entries.front());
+    entries.erase(entries.begin());
+    files.push_back({slot.tag, std::move(first), std::move(entries)});
   }
-  files.push_back({kSagePropertiesSlot, DefaultFileName(kSagePropertiesSlot), {}});
   return files;
 }
 

@@ -48,15 +48,15 @@ const std::string& TableEntry(const std::vector<std::string>& table, int positio
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
 
-// What the last load of each file slot (by tag: Zap2It, SiliconDust, Sage
-// scan, properties) did, for the load summary.
-enum class FileFormat { Zap2ItPage, Xmltv, SiliconDustScan, ScanLog, SageScan, SageProperties };
+// What the last load of each file slot (by tag, core/slot_list.h) did, for
+// the load summary.
+struct FileFormat;
 struct SlotLoad {
   std::string name;       // the file named; empty before the slot's first load
   bool read = false;      // a file of that name was read
   std::string missing_reason;  // else the system's text for why there was none
-  FileFormat format = FileFormat::Zap2ItPage;  // what it was read as
-  std::vector<std::string> passed_over;  // other "*.frq" entries start-up did not take
+  const FileFormat* format = nullptr;  // what it was read as, when it was
+  std::vector<std::string> passed_over;  // other entries matching the start-up pattern, not taken
 };
 extern SlotLoad SlotLoads[4];
 

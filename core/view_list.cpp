@@ -20,6 +20,11 @@ ViewContext ProviderContext(int provider_index) {
   return context;
 }
 
+namespace {
+// The load summary knows no views: it reads no context and never refuses.
+BuiltView BuildFilesTable(const ViewContext&) { return {{}, FilesTable(), {}}; }
+}  // namespace
+
 const std::vector<ViewInfo>& Views() {
   static const std::vector<ViewInfo> views = {
       {ViewId::Zap2It, "zap2it", "", "the guide's stations: name, channel and station number", false, true, BuildZap2ItTable, PrintZap2ItTable},

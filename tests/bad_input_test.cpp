@@ -278,13 +278,11 @@ struct Expected {
 Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) {
   ResetState();
   Expected e;
-  for (int tag = 0; tag < 4; ++tag) {
-    const std::string name = tag == kSageScanSlot ? FirstFrqEntry(dir.string()) : DefaultFileName(tag);
-    if (name.empty()) continue;
+  for (const StartupFile& file : StartupFiles(dir.string())) {
     try {
-      LoadSlot(tag, (dir / name).string());
+      LoadSlot(file.tag, (dir / file.name).string());
     } catch (const Error& error) {
-      return Expected{1, "", "chanxref-cli: " + name + ": " + ErrorBoxText(error) + "\n"};
+      return Expected{1, "", "chanxref-cli: " + file.name + ": " + ErrorBoxText(error) + "\n"};
     }
   }
   const int provider = ProviderList.Count() > 0 ? 0 : -1;

@@ -450,7 +450,7 @@ void LoadExamples() {
   const std::string dir = CHANXREF_EXAMPLES_DIR;
   ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir + "/Zap2It.txt"));
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir + "/SiliconDust.txt"));
-  ASSERT_TRUE(LoadSlot(kSageScanSlot, dir + "/" + FirstFrqEntry(dir)));
+  ASSERT_TRUE(LoadSlot(kSageScanSlot, dir + "/" + EntriesMatching(dir, "*.frq").front()));
   ASSERT_TRUE(LoadSlot(kSagePropertiesSlot, dir + "/Sage.properties"));
 }
 

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/load_summary.h"
 #include "core/loading.h"
 #include "core/name_list.h"
+#include "core/slot_list.h"
 #include "core/state.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
@@ -93,18 +95,13 @@ void SetStaticText(QLabel* label, const std::string& bytes) {
 
 // The dialog filters of a browse button's tag, written as Qt's name
 // filters: the description, then the file-name pattern in parentheses (the
-// dialog shows only the description). The Zap2It and SiliconDust slots also
-// offer the files they recognise by content.
+// dialog shows only the description).
 QStringList DialogFilters(int tag) {
-  const QString text = QStringLiteral("Text files (*.txt) (*.TXT)");
-  switch (tag) {
-    case chanxref::kZap2ItSlot: return {text, QStringLiteral("XMLTV guide (*.xml) (*.XML)")};
-    case chanxref::kSiliconDustSlot: return {text, QStringLiteral("Tuner scan log (*.txt *.log) (*.TXT *.LOG)")};
-    case chanxref::kSageScanSlot: return {QStringLiteral("Sage scan file (*.frq) (*.FRQ)")};
-    case chanxref::kSagePropertiesSlot:
-      return {QStringLiteral("Sage properties file (*.properties) (*.PROPERTIES)")};
-    default: return {text};
+  QStringList filters;
+  for (const std::string_view filter : chanxref::DialogFilters(tag)) {
+    filters.append(QString::fromLatin1(filter.data(), static_cast<qsizetype>(filter.size())));
   }
+  return filters;
 }
 
 // The views the report drop-down offers, in list order.
@@ -159,18 +156,18 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   ShowHDHR = Place(new QPushButton(QStringLiteral("Show SiliconDust Listing"), this), "ShowHDHR", 16, 240, 145, 25);
   ShowRemap = Place(new QPushButton(QStringLiteral("Show Remap Suggestions"), this), "ShowRemap", 208, 224, 145, 25);
   Zap2ItEdit = MakeEdit(this, "Zap2ItEdit", 16, 24);
-  Button1 = Place(new TagButton(QStringLiteral("..."), 0, this), "Button1", 304, 24, 33, 20);
+  Button1 = Place(new TagButton(QStringLiteral("..."), chanxref::kZap2ItSlot, this), "Button1", 304, 24, 33, 20);
   SiliconDustEdit = MakeEdit(this, "SiliconDustEdit", 16, 72);
-  Button2 = Place(new TagButton(QStringLiteral("..."), 1, this), "Button2", 304, 72, 33, 20);
+  Button2 = Place(new TagButton(QStringLiteral("..."), chanxref::kSiliconDustSlot, this), "Button2", 304, 72, 33, 20);
   SageScanEdit = MakeEdit(this, "SageScanEdit", 16, 120);
-  Button3 = Place(new TagButton(QStringLiteral("..."), 2, this), "Button3", 304, 120, 33, 20);
+  Button3 = Place(new TagButton(QStringLiteral("..."), chanxref::kSageScanSlot, this), "Button3", 304, 120, 33, 20);
   DeviceUpDown = Place(new UpDownSelector(this), "DeviceUpDown", 64, 308, 41, 17);
   DeviceName = MakeLabel(this, "DeviceName", 16, 336, 101, 17, "Device Name & No");
   TuningMode = MakeLabel(this, "TuningMode", 88, 376, 67, 17, "Tuning Mode");
   TuningPlugin = MakeLabel(this, "TuningPlugin", 88, 392, 69, 17, "Tuning Plugin");
   EncoderMerit = MakeLabel(this, "EncoderMerit", 88, 408, 73, 17, "Encoder Merit:");
   SagePropertiesEdit = MakeEdit(this, "SagePropertiesEdit", 16, 168);
-  Button4 = Place(new TagButton(QStringLiteral("..."), 3, this), "Button4", 304, 168, 33, 20);
+  Button4 = Place(new TagButton(QStringLiteral("..."), chanxref::kSagePropertiesSlot, this), "Button4", 304, 168, 33, 20);
   ProviderId = MakeLabel(this, "ProviderId", 80, 360, 57, 17, "Provider ID");
   ProviderIds = Place(new DropDown(this), "ProviderIds", 16, 456, 169, 21);
   DataSources = Place(new DropDown(this), "DataSources", 16, 512, 169, 21);
@@ -395,25 +392,19 @@ void TForm1::ShowLoad(int tag, const std::string& name, bool loaded) {
   ShowLoadSummary();
   if (!loaded) return;
   if (tag == chanxref::kSagePropertiesSlot) RefreshPropertyPanels();
-  if (QLineEdit* edit = SlotEdit(tag)) edit->setText(QFile::decodeName(QByteArray::fromStdString(name)));
+  SlotEdit(tag)->setText(QFile::decodeName(QByteArray::fromStdString(name)));
 }
 
 // File names are in the file system's encoding, the rest is ASCII.
 void TForm1::ShowLoadSummary() {
-  QString text;
-  for (int tag = chanxref::kZap2ItSlot; tag <= chanxref::kSagePropertiesSlot; ++tag) {
-    if (tag > chanxref::kZap2ItSlot) text += QLatin1Char('\n');
-    text += QFile::decodeName(QByteArray::fromStdString(chanxref::SlotSummary(tag)));
+  QStringList lines;
+  for (const chanxref::FileSlot& slot : chanxref::FileSlots()) {
+    lines.append(QFile::decodeName(QByteArray::fromStdString(chanxref::SlotSummary(slot.tag))));
   }
-  LoadSummary->setText(text);
+  LoadSummary->setText(lines.join(QLatin1Char('\n')));
 }
 
 QLineEdit* TForm1::SlotEdit(int tag) const {
-  switch (tag) {
-    case chanxref::kZap2ItSlot: return Zap2ItEdit;
-    case chanxref::kSiliconDustSlot: return SiliconDustEdit;
-    case chanxref::kSageScanSlot: return SageScanEdit;
-    case chanxref::kSagePropertiesSlot: return SagePropertiesEdit;
-    default: return nullptr;
-  }
+  QLineEdit* const edits[] = {Zap2ItEdit, SiliconDustEdit, SageScanEdit, SagePropertiesEdit};  // by tag
+  return edits[tag];
 }

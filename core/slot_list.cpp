@@ -1,0 +1,148 @@
+#include "core/slot_list.h"
+
+#include "core/readers.h"
+#include "core/state.h"
+#include "core/today_readers.h"
+
+namespace chanxref {
+namespace {
+
+bool Has(std::string_view head, std::string_view marker) { return head.find(marker) != std::string_view::npos; }
+
+bool FirstLineStarts(std::string_view head, std::string_view start) {
+  const std::size_t first_line = head.find_first_not_of("\r\n");
+  return first_line != std::string_view::npos && head.substr(first_line, start.size()) == start;
+}
+
+bool HasLineStarting(std::string_view text, std::string_view start) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.substr(at, start.size()) == start) return true;
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) return false;
+    at = end + 1;
+  }
+  return false;
+}
+
+constexpr std::string_view kTextFiles = "Text files (*.txt) (*.TXT)";
+
+}  // namespace
+
+const std::vector<FileSlot>& FileSlots() {
+  static const std::vector<FileSlot> slots = {
+      {.tag = kZap2ItSlot,
+       .label = "Zap2It",
+       .file_noun = "the Zap2It text file",
+       .startup_name = "Zap2It.txt",
+       .option = "--zap2it",
+       .loaded = &Zap2ItLoaded,
+       .records = {{"station", "stations", [] { return Zap2ItCount; }}}},
+      {.tag = kSiliconDustSlot,
+       .label = "SiliconDust",
+       .file_noun = "the SiliconDust text file",
+       .startup_name = "SiliconDust.txt",
+       .option = "--silicondust",
+       .loaded = &SiliconDustLoaded,
+       .records = {{"program", "programs", [] { return SiliconDustCount; }}}},
+      {.tag = kSageScanSlot,
+       .label = "Sage scan",
+       .file_noun = "the Sage scan file",
+       .startup_name = "*.frq",
+       .option = "--frq",
+       .loaded = &SageScanLoaded,
+       .records = {{"channel", "channels", [] { return SageScanCount; }}}},
+      {.tag = kSagePropertiesSlot,
+       .label = "Properties",
+       .file_noun = "the Sage properties file",
+       .startup_name = "Sage.properties",
+       .option = "--properties",
+       .loaded = &SagePropertiesLoaded,
+       .records = {{"provider", "providers", [] { return ProviderList.Count(); }},
+                   {"data source", "data sources", [] { return DataSourceList.Count(); }},
+                   {"device", "devices", [] { return DeviceCount; }}}},
+  };
+  return slots;
+}
+
+const FileSlot* FindSlot(int tag) {
+  for (const FileSlot& slot : FileSlots()) {
+    if (slot.tag == tag) return &slot;
+  }
+  return nullptr;
+}
+
+const FileSlot* FindSlotOption(std::string_view option) {
+  for (const FileSlot& slot : FileSlots()) {
+    if (slot.option == option) return &slot;
+  }
+  return nullptr;
+}
+
+const std::vector<FileFormat>& FileFormats() {
+  static const std::vector<FileFormat> formats = {
+      {.slot = kSiliconDustSlot,
+       .name = "tuner scan log",
+       .kind = "a tuner scan log",
+       .dialog_filter = "Tuner scan log (*.txt *.log) (*.TXT *.LOG)",
+       .looks_like = [](std::string_view head) { return FirstLineStarts(head, "SCANNING: "); },
+       .load = TryLoadScanLog,
+       .no_records = "no PROGRAM lines: no channel locked"},
+      {.slot = kZap2ItSlot,
+       .name = "XMLTV guide",
+       .kind = "an XMLTV guide",
+       .dialog_filter = "XMLTV guide (*.xml) (*.XML)",
+       .looks_like = [](std::string_view head) { return Has(head, "<tv") && (Has(head, "<channel") || Has(head, "<programme")); },
+       .load = TryLoadXmltv,
+       .no_records = "no <channel> elements before the programmes"},
+      {.slot = kSiliconDustSlot,
+       .name = "SiliconDust scan",
+       .kind = "a SiliconDust scan",
+       .dialog_filter = kTextFiles,
+       .looks_like = [](std::string_view head) { return Has(head, "<Program>"); },
+       .load = LoadSiliconDust,
+       .no_records = "no <Program> elements"},
+      {.slot = kSageScanSlot,
+       .name = "Sage scan file",
+       .kind = "a Sage scan file",
+       .dialog_filter = "Sage scan file (*.frq) (*.FRQ)",
+       .looks_like = [](std::string_view head) { return HasLineStarting(head, "CH:"); },
+       .load = LoadSageScan,
+       .no_records = "no channel lines (CH:)"},
+      {.slot = kSagePropertiesSlot,
+       .name = "Sage properties",
+       .kind = "a Sage properties file",
+       .dialog_filter = "Sage properties file (*.properties) (*.PROPERTIES)",
+       .looks_like =
+           [](std::string_view head) {
+             return Has(head, "epg/channel_lineups/") || Has(head, "epg_data_sources/") || Has(head, "mmc/encoders/");
+           },
+       .load = LoadSageProperties,
+       .no_records = "no guide providers, data sources or capture devices"},
+      {.slot = kZap2ItSlot,
+       .name = "Zap2It page",
+       .kind = "a Zap2It page",
+       .dialog_filter = kTextFiles,
+       .looks_like = [](std::string_view head) { return Has(head, "stnNum="); },
+       .load = LoadZap2It,
+       .no_records = "no `stnNum=` links: a page saved as rendered text: save the page's HTML source"},
+  };
+  return formats;
+}
+
+std::vector<const FileFormat*> SlotFormats(int tag) {
+  std::vector<const FileFormat*> formats;
+  for (const FileFormat& format : FileFormats()) {
+    if (format.slot == tag) formats.push_back(&format);
+  }
+  return formats;
+}
+
+std::vector<std::string_view> DialogFilters(int tag) {
+  const std::vector<const FileFormat*> formats = SlotFormats(tag);
+  if (formats.empty()) return {};
+  std::vector<std::string_view> filters = {formats.back()->dialog_filter};
+  for (std::size_t i = 0; i + 1 < formats.size(); ++i) filters.push_back(formats[i]->dialog_filter);
+  return filters;
+}
+
+}  // namespace chanxref
