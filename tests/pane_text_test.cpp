@@ -94,7 +94,6 @@ TEST(PaneTextTest, BytesReadAsOneCharacterEach) {
   PaneText text;
   text.SetLines({std::string("A\0\x80\n", 4), "\xE9"});
   EXPECT_EQ(text.Text(), u"A\u2400\u20AC\u240A\n\u00E9");
-  EXPECT_EQ(text.At({0, 2}), u'\u20AC');
   text.SetCursor({0, 4});
   ASSERT_TRUE(text.Type(u"b"));
   EXPECT_EQ(text.Text(), u"A\u2400\u20AC\u240Ab\n\u00E9");

@@ -66,7 +66,6 @@ class PaneText {
 
   Offset LineCount() const { return static_cast<Offset>(lines_.size()); }
   Offset LineSize(Offset line) const { return lines_[Index(line)].Size(); }
-  char16_t At(Place place) const { return lines_[Index(place.line)].At(place.offset); }
   // Characters [from, to) of a line.
   std::u16string Slice(Offset line, Offset from, Offset to) const;
   // The lines joined by line feeds.
