@@ -318,21 +318,20 @@ bool PaneText::DeleteTo(Place other) {
   return HasSelection() ? DeleteSelection() : Replace(cursor_, other, {}, Record::Edit);
 }
 
-bool PaneText::Undo() {
-  if (undo_.empty()) return false;
-  Edit edit = std::move(undo_.back());
-  undo_.pop_back();
-  Replace(edit.from, PlaceAfter(edit.from, edit.inserted), edit.removed, Record::None);
-  redo_.push_back(std::move(edit));
-  return true;
-}
+bool PaneText::Undo() { return Retrace(undo_, redo_, true); }
 
-bool PaneText::Redo() {
-  if (redo_.empty()) return false;
-  Edit edit = std::move(redo_.back());
-  redo_.pop_back();
-  Replace(edit.from, PlaceAfter(edit.from, edit.removed), edit.inserted, Record::None);
-  undo_.push_back(std::move(edit));
+bool PaneText::Redo() { return Retrace(redo_, undo_, false); }
+
+// Takes the last edit of `from` back, or makes it again, and files it on
+// `to`.
+bool PaneText::Retrace(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
+  if (from.empty()) return false;
+  Edit edit = std::move(from.back());
+  from.pop_back();
+  const std::u16string& now = back ? edit.inserted : edit.removed;
+  const std::u16string& then = back ? edit.removed : edit.inserted;
+  Replace(edit.from, PlaceAfter(edit.from, now), then, Record::None);
+  to.push_back(std::move(edit));
   return true;
 }
 

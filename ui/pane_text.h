@@ -152,6 +152,7 @@ class PaneText {
 
   static std::size_t Index(Offset line) { return static_cast<std::size_t>(line); }
   static Place PlaceAfter(Place from, std::u16string_view text);
+  bool Retrace(std::vector<Edit>& from, std::vector<Edit>& to, bool back);
   void Wrap(Line& line) const;
   template <typename Char>
   void WrapChars(std::vector<Offset>& breaks, const Char* chars, Offset size) const;
