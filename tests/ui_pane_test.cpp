@@ -1,8 +1,9 @@
-// Memo1, the text pane: wrapping, lines of any length, painting, the keys
-// and the mouse, and the views' binding to it.
+// Memo1, the text pane, in the window: lines of any length, painting, the
+// keys and the mouse, and the views' binding to it. The text's own rules
+// (rows, places, edits and undo) are tested without a window in
+// pane_text_test.cpp.
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QScrollBar>
@@ -17,12 +18,6 @@ namespace {
 // The text starts this many pixels inside the pane's viewport, as in a text
 // document.
 constexpr int kMargin = 4;
-
-QStringList Rows(const MemoView& memo) {
-  QStringList rows;
-  for (qint64 row = 0; row < memo.RowCount(); ++row) rows << memo.RowText(row);
-  return rows;
-}
 
 class PaneTest : public WindowTest {
  protected:
@@ -47,55 +42,10 @@ class PaneTest : public WindowTest {
 
 }  // namespace
 
-// A row holds up to Columns() characters (84 here) and ends after its last
-// space; spaces at the break hang past the edge; a row without a space
-// breaks at the width, never inside a surrogate pair. A tab byte shows as a
-// character like any other and is no place to break.
-TEST_F(PaneTest, LinesWrapAtThePanesWidthAfterTheLastSpace) {
-  MemoView& memo = Memo();
-  const int c = memo.Columns();
-  ASSERT_EQ(c, 84);
-  const std::string a(static_cast<std::size_t>(c), 'a');
-  const std::string b50(50, 'b');
-  const auto q = [](const std::string& bytes) { return DecodeBytes(bytes); };
-  struct Case {
-    const char* name;
-    std::string line;
-    QStringList rows;
-  };
-  const Case cases[] = {
-      {"exactly the width", a, {q(a)}},
-      {"one more, no space", a + "b", {q(a), "b"}},
-      {"a space at the edge hangs", a + " b", {q(a + " "), "b"}},
-      {"a run of spaces at the edge hangs", a.substr(2) + "     b", {q(a.substr(2) + "     "), "b"}},
-      {"spaces to the line's end hang", a + "   ", {q(a + "   ")}},
-      {"break after the last space", a.substr(34) + " " + b50, {q(a.substr(34) + " "), q(b50)}},
-      {"spaces alone before a long word", "  " + a + a, {"  ", q(a), q(a)}},
-      {"two spaces inside the row", "x y " + a, {"x y ", q(a)}},
-      {"a tab byte is no break", a.substr(4) + "x\tyy" + b50, {q(a.substr(4) + "x\tyy"), q(b50)}},
-      {"an empty line is one row", "", {""}},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    memo.SetLines({test.line});
-    EXPECT_EQ(Rows(memo), test.rows);
-    EXPECT_EQ(memo.Text(), q(test.line));
-  }
-  memo.SetLines({a + a + "b", "", "short"});
-  EXPECT_EQ(Rows(memo), QStringList({q(a), q(a), "b", "", "short"}));
-
-  // Typed text wraps the same way; a character outside the code page that
-  // needs two UTF-16 units stays whole.
-  memo.SetLines({a.substr(1) + "b"});
-  memo.SetCursor({0, c - 1});
-  QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\U0001F600"));
-  memo.Paste();
-  EXPECT_EQ(Rows(memo), QStringList({q(a.substr(1)), QString::fromUtf16(u"\U0001F600b")}));
-}
-
 // A damaged guide page whose station name runs for 2,000,000 bytes: the
-// view appears at once, wraps, scrolls to its end and copies back whole,
-// and the window goes on answering.
+// view is shown whole, wraps, scrolls to its end and copies back whole.
+// How fast, against the same bytes in short lines, is the benchmark's
+// (bench/window_bench.cpp, pane/long and pane/short).
 TEST_F(PaneTest, ATwoMillionByteLineIsShownScrolledAndCopiedWhole) {
   std::string name;
   for (int i = 0; name.size() < 2000000; ++i) name += static_cast<char>('A' + i % 26);
@@ -103,14 +53,8 @@ TEST_F(PaneTest, ATwoMillionByteLineIsShownScrolledAndCopiedWhole) {
   TForm1& window = Open();
   MemoView& memo = *window.Memo1;
 
-  QElapsedTimer timer;
-  timer.start();
   window.ShowZap2It->click();
-  bool answered = false;
-  QTimer::singleShot(0, [&answered] { answered = true; });
-  while (!answered && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  EXPECT_TRUE(answered);
-  EXPECT_LT(timer.elapsed(), 1000);
+  QCoreApplication::processEvents();
 
   chanxref::LinesPane expected;
   chanxref::ShowZap2ItClick(expected);

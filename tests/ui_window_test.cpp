@@ -1,6 +1,5 @@
 // The window: layout, start-up, browse, the notice and error boxes, the pane.
 
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QScrollBar>
@@ -8,7 +7,6 @@
 #include <QtTest/QTest>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -555,13 +553,9 @@ TEST_F(WindowTest, ALargeTableReachesThePaneAtOnce) {
   TForm1& window = Open();
   int changes = 0;
   QObject::connect(window.Memo1, &MemoView::TextChanged, [&changes] { ++changes; });
-  QElapsedTimer timer;
-  timer.start();
   window.ShowZap2It->click();
   QCoreApplication::processEvents();
-  const qint64 elapsed = timer.elapsed();
   EXPECT_LE(changes, 2);
-  std::printf("100,000 rows shown in %lld ms\n", static_cast<long long>(elapsed));
   EXPECT_EQ(PaneLines(window).size(), 100002);
   EXPECT_EQ(window.Memo1->RowCount(), 100002);
 
@@ -582,12 +576,19 @@ TEST_F(WindowTest, ShutDownEmptiesTheListsAndLetsTheDropDownsGo) {
   EXPECT_EQ(Form1, &window);
   window.ShowLineup->click();
   EXPECT_EQ(chanxref::StationList.Count(), 1);
+  DropDown providers(nullptr);
+  DropDown sources(nullptr);
+  chanxref::ProviderList.SetObserver(&providers);
+  chanxref::DataSourceList.SetObserver(&sources);
   form.reset();
   EXPECT_EQ(Form1, nullptr);
   EXPECT_TRUE(chanxref::Zap2ItList.empty());
   EXPECT_EQ(chanxref::Zap2ItCount, 0);
   EXPECT_EQ(chanxref::StationList.Count(), 0);
-  // No drop-down follows the lists any more.
+  // No drop-down follows the lists any more: not even ones that stood in
+  // as their observers at the shutdown.
   chanxref::ProviderList.Append("200");
-  chanxref::ProviderList.Clear();
+  chanxref::DataSourceList.Append("ZAP");
+  EXPECT_EQ(providers.count(), 0);
+  EXPECT_EQ(sources.count(), 0);
 }

@@ -1,46 +1,12 @@
 #include "ui/cp1252.h"
 
-#include <array>
 #include <cwchar>
 
-#include "core/windows1252.h"
-
-namespace {
-
-// The code page's characters, with control bytes as their pictures. Every
-// character of the page lies in the Basic Multilingual Plane.
-std::array<char16_t, 256> MakeTable() {
-  const std::array<char32_t, 256>& page = chanxref::Windows1252Table();
-  std::array<char16_t, 256> table{};
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    if (byte < 0x20) {
-      table[byte] = static_cast<char16_t>(0x2400 + byte);
-    } else if (byte == 0x7F) {
-      table[byte] = 0x2421;
-    } else {
-      table[byte] = static_cast<char16_t>(page[byte]);
-    }
-  }
-  return table;
-}
-
-// Built at start-up from the core's table, which is a constant.
-const std::array<char16_t, 256> kTable = MakeTable();
-
-}  // namespace
-
-QChar DecodeByte(char byte) { return QChar(kTable[static_cast<unsigned char>(byte)]); }
-
-void AppendDecoded(QString& out, std::string_view bytes) {
-  const qsizetype start = out.size();
-  out.resize(start + static_cast<qsizetype>(bytes.size()));
-  QChar* next = out.data() + start;
-  for (const char byte : bytes) *next++ = QChar(kTable[static_cast<unsigned char>(byte)]);
-}
+#include "ui/shown_units.h"
 
 QString DecodeBytes(std::string_view bytes) {
-  QString text;
-  AppendDecoded(text, bytes);
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  WriteShown(bytes, reinterpret_cast<char16_t*>(text.data()));
   return text;
 }
 
@@ -56,7 +22,7 @@ QString DecodeLocaleBytes(std::string_view bytes) {
       state = std::mbstate_t{};
       ++at;
     } else if (used == 0) {
-      text += QChar(kTable[0]);
+      text += QChar(ShownUnit(0));
       ++at;
     } else {
       const char32_t code = static_cast<char32_t>(character);
