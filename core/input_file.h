@@ -17,13 +17,10 @@
 // the open without blocking, since reading them could hang or never end.
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/text.h"
 
 namespace chanxref {
 
@@ -85,24 +82,6 @@ void FinishInputFile();
 // at the open: how far a reader has got, to size its list ahead.
 std::uint64_t InputConsumed();
 std::uint64_t InputFileSize();
-
-// The first `byte` in [from, to), or `to`. Short lines are the common
-// case: a few sixteen-byte blocks are looked at inline before a library
-// call.
-inline const char* FindByte(const char* from, const char* to, char byte) {
-  if (from >= to) return to;
-  auto left = static_cast<std::size_t>(to - from);
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(byte);
-  for (int block = 0; block < 4 && left >= 16; ++block, from += 16, left -= 16) {
-    const auto bits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), wanted)));
-    if (bits != 0) return from + __builtin_ctz(bits);
-  }
-#endif
-  const void* at = std::memchr(from, byte, left);
-  return at != nullptr ? static_cast<const char*>(at) : to;
-}
 
 // The inline part of AtEnd and NextLine: a line that lies whole in the
 // buffer is taken here, anything else (the first line, a read, the end of
