@@ -17,6 +17,7 @@
 // the open without blocking, since reading them could hang or never end.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,18 @@ bool FileExists(const std::string& name);
 // them. The input file and the other readers open their files this way.
 int OpenRegularFile(const std::string& name, std::uint64_t* size = nullptr);
 
-// A descriptor from OpenRegularFile, closed with the object.
+// How many bytes every reader asks for at a time.
+inline constexpr std::size_t kReadChunk = std::size_t{1} << 18;
+
+// Reads up to `size` bytes of the open file `fd` into `into`: from its file
+// position, which moves on, or from `offset` when one is given, leaving the
+// position where it is. Returns how many came, 0 at the end of the file. A
+// read that a signal interrupts is tried again; any other failure throws
+// IoError with the system's text.
+std::size_t ReadSome(int fd, char* into, std::size_t size, std::optional<std::uint64_t> offset = std::nullopt);
+
+// A descriptor from OpenRegularFile, closed with the object: the source of
+// bytes of the readers that read their files on their own.
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -44,6 +56,7 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  std::size_t ReadSome(char* into, std::size_t size) const { return chanxref::ReadSome(fd_, into, size); }
 
  private:
   int fd_;
