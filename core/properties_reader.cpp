@@ -36,52 +36,47 @@ void ClearKeyParts() {
   last_start = 0;
 }
 
-// The name lists of the levels, and the positions in them that select a
-// branch: where each name begins.
+// The name lists of the levels, and the branches they select: a segment
+// selects the branch of the name whose first position it shares.
 constexpr std::string_view kLevel1 = "ChannelSxxx/epg/epg_data_sources/mmc/";
-enum Level1Branch : std::int64_t { kProviderKey = 13, kDataSourceKey = 17, kEncoderKey = 34 };
-static_assert(kProviderKey == FixedPos("epg/", kLevel1));
-static_assert(kDataSourceKey == FixedPos("epg_data_sources/", kLevel1));
-static_assert(kEncoderKey == FixedPos("mmc/", kLevel1));
+enum Level1Branch : std::int64_t {
+  kProviderKey = FixedPos("epg/", kLevel1),
+  kDataSourceKey = FixedPos("epg_data_sources/", kLevel1),
+  kEncoderKey = FixedPos("mmc/", kLevel1),
+};
 
 constexpr std::string_view kProviderKeys =
     "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/";
 enum ProviderBranch : std::int64_t {
-  kChannelLineups = 1,
-  kLineupOverrides = 17,
-  kLineupPhysicalOverrides = 34,
-  kServiceLevels = 60,
+  kChannelLineups = FixedPos("channel_lineups/", kProviderKeys),
+  kLineupOverrides = FixedPos("lineup_overrides/", kProviderKeys),
+  kLineupPhysicalOverrides = FixedPos("lineup_physical_overrides/", kProviderKeys),
+  kServiceLevels = FixedPos("service_levels/", kProviderKeys),
 };
-static_assert(kChannelLineups == FixedPos("channel_lineups/", kProviderKeys));
-static_assert(kLineupOverrides == FixedPos("lineup_overrides/", kProviderKeys));
-static_assert(kLineupPhysicalOverrides == FixedPos("lineup_physical_overrides/", kProviderKeys));
-static_assert(kServiceLevels == FixedPos("service_levels/", kProviderKeys));
 
 constexpr std::string_view kDataSourceKeys =
     "applied_service_level/epg_name/provider_id/unavailable_stations";
 enum DataSourceBranch : std::int64_t {
-  kAppliedServiceLevel = 1,
-  kEpgName = 23,
-  kDataSourceProviderId = 32,
-  kUnavailableStations = 44,
+  kAppliedServiceLevel = FixedPos("applied_service_level", kDataSourceKeys),
+  kEpgName = FixedPos("epg_name", kDataSourceKeys),
+  kDataSourceProviderId = FixedPos("provider_id", kDataSourceKeys),
+  kUnavailableStations = FixedPos("unavailable_stations", kDataSourceKeys),
 };
-static_assert(kAppliedServiceLevel == FixedPos("applied_service_level", kDataSourceKeys));
-static_assert(kEpgName == FixedPos("epg_name", kDataSourceKeys));
-static_assert(kDataSourceProviderId == FixedPos("provider_id", kDataSourceKeys));
-static_assert(kUnavailableStations == FixedPos("unavailable_stations", kDataSourceKeys));
 
 constexpr std::string_view kDeviceKeys = "provider_id/tuning_mode/tuning_plugin";
-enum DeviceBranch : std::int64_t { kDeviceProviderId = 1, kTuningMode = 13, kTuningPlugin = 25 };
-static_assert(kDeviceProviderId == FixedPos("provider_id", kDeviceKeys));
-static_assert(kTuningMode == FixedPos("tuning_mode", kDeviceKeys));
-static_assert(kTuningPlugin == FixedPos("tuning_plugin", kDeviceKeys));
+enum DeviceBranch : std::int64_t {
+  kDeviceProviderId = FixedPos("provider_id", kDeviceKeys),
+  kTuningMode = FixedPos("tuning_mode", kDeviceKeys),
+  kTuningPlugin = FixedPos("tuning_plugin", kDeviceKeys),
+};
 
 constexpr std::string_view kEncoderKeys =
     "encoder_merit/video_capture_device_name/video_capture_device_num";
-enum EncoderBranch : std::int64_t { kEncoderMerit = 1, kVideoCaptureDeviceName = 15, kVideoCaptureDeviceNum = 41 };
-static_assert(kEncoderMerit == FixedPos("encoder_merit", kEncoderKeys));
-static_assert(kVideoCaptureDeviceName == FixedPos("video_capture_device_name", kEncoderKeys));
-static_assert(kVideoCaptureDeviceNum == FixedPos("video_capture_device_num", kEncoderKeys));
+enum EncoderBranch : std::int64_t {
+  kEncoderMerit = FixedPos("encoder_merit", kEncoderKeys),
+  kVideoCaptureDeviceName = FixedPos("video_capture_device_name", kEncoderKeys),
+  kVideoCaptureDeviceNum = FixedPos("video_capture_device_num", kEncoderKeys),
+};
 
 struct LoadState {
   std::string current_encoder;

@@ -48,23 +48,17 @@ Element Cut(std::string_view line) {
   return CutAt(line, at(lt), at(gt), at(close));
 }
 
-// Where each name of the tag list begins: the positions a tag is looked up
-// to.
+// The positions a tag is looked up to: where each name of the list begins.
 enum TagPosition : std::int64_t {
-  kModulation = 1,
-  kFrequency = 12,
-  kPhysicalChannel = 22,
-  kProgramNumber = 38,
-  kGuideNumber = 52,
-  kGuideName = 64,
-  kResolution = 74,
-  kAspect = 85,
+  kModulation = FixedPos("Modulation", kTagList),
+  kFrequency = FixedPos("Frequency", kTagList),
+  kPhysicalChannel = FixedPos("PhysicalChannel", kTagList),
+  kProgramNumber = FixedPos("ProgramNumber", kTagList),
+  kGuideNumber = FixedPos("GuideNumber", kTagList),
+  kGuideName = FixedPos("GuideName", kTagList),
+  kResolution = FixedPos("Resolution", kTagList),
+  kAspect = FixedPos("Aspect", kTagList),
 };
-static_assert(kModulation == FixedPos("Modulation", kTagList) && kFrequency == FixedPos("Frequency", kTagList) &&
-              kPhysicalChannel == FixedPos("PhysicalChannel", kTagList) &&
-              kProgramNumber == FixedPos("ProgramNumber", kTagList) &&
-              kGuideNumber == FixedPos("GuideNumber", kTagList) && kGuideName == FixedPos("GuideName", kTagList) &&
-              kResolution == FixedPos("Resolution", kTagList) && kAspect == FixedPos("Aspect", kTagList));
 
 // Pos(tag, kTagList), with the eight names themselves looked up directly.
 std::int64_t FindTag(std::string_view tag) {

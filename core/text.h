@@ -26,8 +26,8 @@ namespace chanxref {
 // does not occur, and 0 for an empty pattern or an empty text.
 std::int64_t Pos(std::string_view pattern, std::string_view text);
 
-// Pos for texts fixed at compile time, so that a reader can check the
-// positions it branches on against the name list they come from.
+// Pos for texts fixed at compile time: a reader names the positions it
+// branches on after the names of its list.
 constexpr std::int64_t FixedPos(std::string_view pattern, std::string_view text) {
   if (pattern.empty() || text.empty()) return 0;
   const std::size_t at = text.find(pattern);

@@ -50,6 +50,7 @@ TEST_F(TextTest, PosFindsTheFirstOccurrenceFromOne) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Pos(c.pattern, c.text), c.expected) << "pattern '" << c.pattern << "' in '" << c.text << "'";
+    EXPECT_EQ(FixedPos(c.pattern, c.text), c.expected) << "fixed: pattern '" << c.pattern << "' in '" << c.text << "'";
   }
 }
 
