@@ -55,7 +55,6 @@ class FileDescriptor {
   ~FileDescriptor();
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
   std::size_t ReadSome(char* into, std::size_t size) const { return chanxref::ReadSome(fd_, into, size); }
 
  private:
