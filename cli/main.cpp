@@ -1,14 +1,13 @@
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/huge_pages.h"
 
 namespace {
 
@@ -17,18 +16,15 @@ namespace {
 // pages every first touch is a fault of its own, which costs a virtual
 // machine dearly. The heap takes its room in large steps (the pad), and the
 // room of the first step is marked for huge pages, so that the kernel backs
-// it 2 MiB at a time. Only a hint: nothing depends on it being taken.
+// it 2 MiB at a time.
 void AdviseHeap() {
   constexpr std::size_t kPad = std::size_t{256} << 20;
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
   mallopt(M_TOP_PAD, static_cast<int>(kPad));
   // A block larger than the heap's free top makes the heap grow by the pad.
   void* probe = std::malloc(1 << 20);
   if (probe == nullptr) return;
-  const auto from = (reinterpret_cast<std::uintptr_t>(probe) + kHuge - 1) & ~(kHuge - 1);
-  const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
+  chanxref::AdviseHugePages(probe, ::sbrk(0));
   std::free(probe);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace

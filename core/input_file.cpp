@@ -21,7 +21,6 @@ namespace {
 
 using input_detail::cursor;
 
-constexpr std::size_t kChunk = 1 << 18;
 // Bytes kept readable (and zero) after the buffered data, so that a short
 // line may be scanned in sixteen-byte blocks.
 constexpr std::size_t kPad = 16;
@@ -67,7 +66,7 @@ void GatherLine() {
 // CurrentLine. At most a chunk is kept, so the buffer never grows.
 std::size_t KeepFrom() {
   if (!cursor.line_known || cursor.line_in_text) return cursor.pos;
-  if (input.end - cursor.line_at <= kChunk) return cursor.line_at;
+  if (input.end - cursor.line_at <= kReadChunk) return cursor.line_at;
   GatherLine();
   return cursor.pos;
 }
@@ -89,12 +88,7 @@ void Refill(std::size_t keep) {
     input.dropped += keep;
   }
   char* const at = input.buffer.get() + input.end;
-  ssize_t got;
-  do {
-    got = ::read(input.fd, at, kChunk);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) ThrowErrno();
-  const auto size = static_cast<std::size_t>(got);
+  const std::size_t size = ReadSome(input.fd, at, kReadChunk);
   input.end += size;
   std::memset(input.buffer.get() + input.end, 0, kPad);
   cursor.data_end = input.end;
@@ -115,21 +109,16 @@ char DecideLineEnds() {
   const char* const data = input.buffer.get();
   if (std::memchr(data + cursor.pos, '\r', cursor.data_end - cursor.pos) != nullptr) return '\r';
   if (input.eof) return '\n';
-  char* const scratch = input.buffer.get() + input.end;  // end <= kChunk here
-  auto offset = static_cast<off_t>(input.dropped + input.end);
+  char* const scratch = input.buffer.get() + input.end;  // end <= kReadChunk here
+  std::uint64_t offset = input.dropped + input.end;
   for (;;) {
-    ssize_t got;
-    do {
-      got = ::pread(input.fd, scratch, kChunk, offset);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) ThrowErrno();
-    if (got == 0) break;
-    const auto size = static_cast<std::size_t>(got);
+    const std::size_t size = ReadSome(input.fd, scratch, kReadChunk, offset);
+    if (size == 0) break;
     const void* stop = std::memchr(scratch, kCtrlZ, size);
     const std::size_t data = stop ? static_cast<std::size_t>(static_cast<const char*>(stop) - scratch) : size;
     if (std::memchr(scratch, '\r', data) != nullptr) return '\r';
     if (stop != nullptr) break;
-    offset += got;
+    offset += size;
   }
   return '\n';
 }
@@ -185,13 +174,22 @@ int OpenRegularFile(const std::string& name, std::uint64_t* size) {
   return fd;
 }
 
+std::size_t ReadSome(int fd, char* into, std::size_t size, std::optional<std::uint64_t> offset) {
+  ssize_t got;
+  do {
+    got = offset ? ::pread(fd, into, size, static_cast<off_t>(*offset)) : ::read(fd, into, size);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) ThrowErrno();
+  return static_cast<std::size_t>(got);
+}
+
 FileDescriptor::~FileDescriptor() { ::close(fd_); }
 
 void OpenInputFile(const std::string& name) {
   CloseInputFile();
   std::uint64_t size = 0;
   const int fd = OpenRegularFile(name, &size);
-  if (!input.buffer) input.buffer.reset(new char[2 * kChunk + kPad]);
+  if (!input.buffer) input.buffer.reset(new char[2 * kReadChunk + kPad]);
   cursor.data = input.buffer.get();
   input.fd = fd;
   input.file_size = size;
@@ -252,7 +250,7 @@ std::string_view NextLineSlow() {
       cursor.pos = cursor.data_end;
       break;
     }
-    if (!cursor.line_in_text && cursor.line_size >= kChunk) GatherLine();
+    if (!cursor.line_in_text && cursor.line_size >= kReadChunk) GatherLine();
     if (cursor.line_in_text) {
       cursor.pos = cursor.data_end;
       Refill(cursor.pos);

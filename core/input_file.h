@@ -17,13 +17,11 @@
 // the open without blocking, since reading them could hang or never end.
 
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/text.h"
 
 namespace chanxref {
 
@@ -39,14 +37,25 @@ bool FileExists(const std::string& name);
 // them. The input file and the other readers open their files this way.
 int OpenRegularFile(const std::string& name, std::uint64_t* size = nullptr);
 
-// A descriptor from OpenRegularFile, closed with the object.
+// How many bytes every reader asks for at a time.
+inline constexpr std::size_t kReadChunk = std::size_t{1} << 18;
+
+// Reads up to `size` bytes of the open file `fd` into `into`: from its file
+// position, which moves on, or from `offset` when one is given, leaving the
+// position where it is. Returns how many came, 0 at the end of the file. A
+// read that a signal interrupts is tried again; any other failure throws
+// IoError with the system's text.
+std::size_t ReadSome(int fd, char* into, std::size_t size, std::optional<std::uint64_t> offset = std::nullopt);
+
+// A descriptor from OpenRegularFile, closed with the object: the source of
+// bytes of the readers that read their files on their own.
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
   ~FileDescriptor();
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
+  std::size_t ReadSome(char* into, std::size_t size) const { return chanxref::ReadSome(fd_, into, size); }
 
  private:
   int fd_;
@@ -85,24 +94,6 @@ void FinishInputFile();
 // at the open: how far a reader has got, to size its list ahead.
 std::uint64_t InputConsumed();
 std::uint64_t InputFileSize();
-
-// The first `byte` in [from, to), or `to`. Short lines are the common
-// case: a few sixteen-byte blocks are looked at inline before a library
-// call.
-inline const char* FindByte(const char* from, const char* to, char byte) {
-  if (from >= to) return to;
-  auto left = static_cast<std::size_t>(to - from);
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(byte);
-  for (int block = 0; block < 4 && left >= 16; ++block, from += 16, left -= 16) {
-    const auto bits = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), wanted)));
-    if (bits != 0) return from + __builtin_ctz(bits);
-  }
-#endif
-  const void* at = std::memchr(from, byte, left);
-  return at != nullptr ? static_cast<const char*>(at) : to;
-}
 
 // The inline part of AtEnd and NextLine: a line that lies whole in the
 // buffer is taken here, anything else (the first line, a read, the end of

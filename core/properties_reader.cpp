@@ -36,14 +36,47 @@ void ClearKeyParts() {
   last_start = 0;
 }
 
+// The name lists of the levels, and the branches they select: a segment
+// selects the branch of the name whose first position it shares.
 constexpr std::string_view kLevel1 = "ChannelSxxx/epg/epg_data_sources/mmc/";
+enum Level1Branch : std::int64_t {
+  kProviderKey = FixedPos("epg/", kLevel1),
+  kDataSourceKey = FixedPos("epg_data_sources/", kLevel1),
+  kEncoderKey = FixedPos("mmc/", kLevel1),
+};
+
 constexpr std::string_view kProviderKeys =
     "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/";
+enum ProviderBranch : std::int64_t {
+  kChannelLineups = FixedPos("channel_lineups/", kProviderKeys),
+  kLineupOverrides = FixedPos("lineup_overrides/", kProviderKeys),
+  kLineupPhysicalOverrides = FixedPos("lineup_physical_overrides/", kProviderKeys),
+  kServiceLevels = FixedPos("service_levels/", kProviderKeys),
+};
+
 constexpr std::string_view kDataSourceKeys =
     "applied_service_level/epg_name/provider_id/unavailable_stations";
+enum DataSourceBranch : std::int64_t {
+  kAppliedServiceLevel = FixedPos("applied_service_level", kDataSourceKeys),
+  kEpgName = FixedPos("epg_name", kDataSourceKeys),
+  kDataSourceProviderId = FixedPos("provider_id", kDataSourceKeys),
+  kUnavailableStations = FixedPos("unavailable_stations", kDataSourceKeys),
+};
+
 constexpr std::string_view kDeviceKeys = "provider_id/tuning_mode/tuning_plugin";
+enum DeviceBranch : std::int64_t {
+  kDeviceProviderId = FixedPos("provider_id", kDeviceKeys),
+  kTuningMode = FixedPos("tuning_mode", kDeviceKeys),
+  kTuningPlugin = FixedPos("tuning_plugin", kDeviceKeys),
+};
+
 constexpr std::string_view kEncoderKeys =
     "encoder_merit/video_capture_device_name/video_capture_device_num";
+enum EncoderBranch : std::int64_t {
+  kEncoderMerit = FixedPos("encoder_merit", kEncoderKeys),
+  kVideoCaptureDeviceName = FixedPos("video_capture_device_name", kEncoderKeys),
+  kVideoCaptureDeviceNum = FixedPos("video_capture_device_num", kEncoderKeys),
+};
 
 struct LoadState {
   std::string current_encoder;
@@ -58,32 +91,74 @@ void SetTable(std::vector<std::string>& table, int position, std::string_view va
 
 void ProviderKey(std::string_view value) {
   if (last_part < 2) return;
-  const std::int64_t branch = Pos(key_parts[1], kProviderKeys);
-  if (branch != 1 && branch != 17 && branch != 34 && branch != 60) return;
-  const int i = ProviderList.FindOrAppend(key_parts[2]);
-  for (auto* table : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
-    if (static_cast<std::size_t>(i) >= table->size()) table->resize(static_cast<std::size_t>(i) + 1);
+  std::vector<std::string>* table = nullptr;
+  switch (Pos(key_parts[1], kProviderKeys)) {
+    case kChannelLineups: table = &Lineups; break;
+    case kLineupOverrides: table = &LineupOverrides; break;
+    case kLineupPhysicalOverrides: table = &PhysicalOverrides; break;
+    case kServiceLevels: break;  // registers the provider, stores nothing
+    default: return;
   }
-  if (branch == 1) SetTable(Lineups, i, value);
-  if (branch == 17) SetTable(LineupOverrides, i, value);
-  if (branch == 34) SetTable(PhysicalOverrides, i, value);
+  const int i = ProviderList.FindOrAppend(key_parts[2]);
+  for (auto* each : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
+    if (static_cast<std::size_t>(i) >= each->size()) each->resize(static_cast<std::size_t>(i) + 1);
+  }
+  if (table != nullptr) SetTable(*table, i, value);
 }
 
 void DataSourceKey(std::string_view value) {
   if (last_part < 2) return;
-  const std::int64_t branch = Pos(key_parts[2], kDataSourceKeys);
-  if (branch != 1 && branch != 23 && branch != 32 && branch != 44) return;
-  const int i = DataSourceList.FindOrAppend(key_parts[1]);
-  for (auto* table : {&AppliedServiceLevels, &EpgNames, &DsProviderIds, &UnavailableStations}) {
-    if (static_cast<std::size_t>(i) >= table->size()) table->resize(static_cast<std::size_t>(i) + 1);
+  std::vector<std::string>* table = nullptr;
+  switch (Pos(key_parts[2], kDataSourceKeys)) {
+    case kAppliedServiceLevel: table = &AppliedServiceLevels; break;
+    case kEpgName: table = &EpgNames; break;
+    case kDataSourceProviderId: table = &DsProviderIds; break;
+    case kUnavailableStations: table = &UnavailableStations; break;
+    default: return;
   }
-  if (branch == 1) SetTable(AppliedServiceLevels, i, value);
-  if (branch == 23) SetTable(EpgNames, i, value);
-  if (branch == 32) SetTable(DsProviderIds, i, value);
-  if (branch == 44) SetTable(UnavailableStations, i, value);
+  const int i = DataSourceList.FindOrAppend(key_parts[1]);
+  for (auto* each : {&AppliedServiceLevels, &EpgNames, &DsProviderIds, &UnavailableStations}) {
+    if (static_cast<std::size_t>(i) >= each->size()) each->resize(static_cast<std::size_t>(i) + 1);
+  }
+  SetTable(*table, i, value);
 }
 
 CaptureDevice& LatestDevice() { return Devices[static_cast<std::size_t>(DeviceCount)]; }
+
+void DeviceKey(std::string_view value, LoadState& load) {
+  switch (Pos(key_parts[5], kDeviceKeys)) {
+    case kDeviceProviderId:
+      load.input_in_use = value != "0";
+      if (load.input_in_use) {
+        ++DeviceCount;
+        if (static_cast<std::size_t>(DeviceCount) >= Devices.size()) Devices.resize(Devices.size() * 2);
+        LatestDevice().ProviderId = value;
+      }
+      break;
+    case kTuningMode:
+      if (load.input_in_use) LatestDevice().TuningMode = value;
+      break;
+    case kTuningPlugin:
+      if (load.input_in_use) LatestDevice().TuningPlugin = value;
+      break;
+    default:
+      break;
+  }
+}
+
+// Sets a field of every device made since the current encoder began.
+void EncoderLevelKey(std::string_view value, const LoadState& load) {
+  std::string CaptureDevice::*field = nullptr;
+  switch (Pos(key_parts[3], kEncoderKeys)) {
+    case kEncoderMerit: field = &CaptureDevice::EncoderMerit; break;
+    case kVideoCaptureDeviceName: field = &CaptureDevice::DeviceName; break;
+    case kVideoCaptureDeviceNum: field = &CaptureDevice::DeviceNum; break;
+    default: return;
+  }
+  for (int d = load.first_encoder_device; d <= DeviceCount; ++d) {
+    Devices[static_cast<std::size_t>(d)].*field = value;
+  }
+}
 
 void EncoderKey(std::string_view value, LoadState& load) {
   if (last_part < 2 || key_parts[1] != "encoders/") return;
@@ -92,38 +167,17 @@ void EncoderKey(std::string_view value, LoadState& load) {
     load.current_encoder = key_parts[2];
   }
   if (last_part == 5) {
-    const std::int64_t branch = Pos(key_parts[5], kDeviceKeys);
-    if (branch == 1) {
-      load.input_in_use = value != "0";
-      if (load.input_in_use) {
-        ++DeviceCount;
-        if (static_cast<std::size_t>(DeviceCount) >= Devices.size()) Devices.resize(Devices.size() * 2);
-        LatestDevice().ProviderId = value;
-      }
-    } else if (branch == 13 && load.input_in_use) {
-      LatestDevice().TuningMode = value;
-    } else if (branch == 25 && load.input_in_use) {
-      LatestDevice().TuningPlugin = value;
-    }
-    return;
-  }
-  if (last_part < 3) return;
-  const std::int64_t branch = Pos(key_parts[3], kEncoderKeys);
-  std::string CaptureDevice::*field = nullptr;
-  if (branch == 1) field = &CaptureDevice::EncoderMerit;
-  if (branch == 15) field = &CaptureDevice::DeviceName;
-  if (branch == 41) field = &CaptureDevice::DeviceNum;
-  if (field == nullptr) return;
-  for (int d = load.first_encoder_device; d <= DeviceCount; ++d) {
-    Devices[static_cast<std::size_t>(d)].*field = value;
+    DeviceKey(value, load);
+  } else if (last_part >= 3) {
+    EncoderLevelKey(value, load);
   }
 }
 
 void RecognizeLine(std::string_view value, LoadState& load) {
   switch (Pos(key_parts[0], kLevel1)) {
-    case 13: ProviderKey(value); break;
-    case 17: DataSourceKey(value); break;
-    case 34: EncoderKey(value, load); break;
+    case kProviderKey: ProviderKey(value); break;
+    case kDataSourceKey: DataSourceKey(value); break;
+    case kEncoderKey: EncoderKey(value, load); break;
     default: break;
   }
 }

@@ -4,7 +4,9 @@
 // field order major, minor, prog, phy, frq, mod is what the reader needs.
 // The ten markers' first positions are found in one pass over the line.
 
+#include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "core/input_file.h"
 #include "core/reader_frame.h"
@@ -15,9 +17,36 @@
 namespace chanxref {
 namespace {
 
-// Each piece's opening and closing marker, in the order of kMarkers.
-enum Marker { kPhy, kFrqEnd, kMajor, kMinorEnd, kMinor, kProgEnd, kProg, kPhyEnd, kFrq, kModEnd, kMarkerCount };
-const MarkerSet kMarkers{"phy:", " frq", "major:", " minor", "minor:", " prog", "prog:", " phy", "frq:", " mod"};
+// The pieces a channel line is cut into, and the markers each lies between.
+enum Piece { kPhy, kMajor, kMinor, kProg, kFrq, kPieceCount };
+struct PieceMarkers {
+  std::string_view open;
+  std::string_view close;
+};
+constexpr std::array<PieceMarkers, kPieceCount> kPieceMarkers{{
+    {"phy:", " frq"},
+    {"major:", " minor"},
+    {"minor:", " prog"},
+    {"prog:", " phy"},
+    {"frq:", " mod"},
+}};
+
+// Piece p's opening marker is marker 2p of the set, its closing one 2p + 1.
+const MarkerSet kMarkers = [] {
+  std::vector<std::string_view> markers;
+  for (const PieceMarkers& piece : kPieceMarkers) {
+    markers.push_back(piece.open);
+    markers.push_back(piece.close);
+  }
+  return MarkerSet(markers);
+}();
+
+// The first positions of the markers on one line.
+struct MarkerPositions {
+  std::int64_t at[2 * kPieceCount];
+  std::int64_t Open(Piece piece) const { return at[2 * piece]; }
+  std::int64_t Close(Piece piece) const { return at[2 * piece + 1]; }
+};
 
 // `out` := the pieces joined by "-", with room for the whole text made
 // once (a reloaded slot keeps its own).
@@ -35,9 +64,9 @@ void Join(std::string& out, std::initializer_list<std::string_view> pieces) {
 }
 
 // TextBetween of one piece, from the markers' positions.
-std::string_view Piece(std::string_view line, const std::int64_t* at, Marker open, Marker close, std::int64_t open_size) {
-  const std::int64_t start = at[open] + open_size;
-  return CopyView(line, start, at[close] - start);
+std::string_view Cut(std::string_view line, const MarkerPositions& found, Piece piece) {
+  const std::int64_t start = found.Open(piece) + static_cast<std::int64_t>(kPieceMarkers[piece].open.size());
+  return CopyView(line, start, found.Close(piece) - start);
 }
 
 }  // namespace
@@ -46,19 +75,18 @@ bool LoadSageScan(const std::string& name) {
   return RunReaderFrame(name, SageScanList, SageScanCount, [](RecordSink<SageScanData>& sink, std::string_view line) {
     if (CopyView(line, 1, 3) != "CH:") return;
     SageScanData& record = sink.NewRecord();
-    std::int64_t at[kMarkerCount];
-    kMarkers.Find(line, at);
-    const std::string_view phy = Piece(line, at, kPhy, kFrqEnd, 4);
-    const std::string_view major = Piece(line, at, kMajor, kMinorEnd, 6);
-    const std::string_view minor = Piece(line, at, kMinor, kProgEnd, 6);
-    const std::string_view prog = Piece(line, at, kProg, kPhyEnd, 5);
-    Join(record.Channel, {phy, major, minor});
-    Join(record.PhyProg, {phy, prog});
-    record.Frequency = Piece(line, at, kFrq, kModEnd, 4);
+    MarkerPositions found;
+    kMarkers.Find(line, found.at);
+    const std::string_view phy = Cut(line, found, kPhy);
+    Join(record.Channel, {phy, Cut(line, found, kMajor), Cut(line, found, kMinor)});
+    Join(record.PhyProg, {phy, Cut(line, found, kProg)});
+    record.Frequency = Cut(line, found, kFrq);
     // The frequency as the line holds it: after the first "frq:" up to the
     // next blank, whatever follows.
+    const std::int64_t frq_at = found.Open(kFrq);
     const std::string_view frq =
-        at[kFrq] == 0 ? std::string_view() : line.substr(static_cast<std::size_t>(at[kFrq] - 1 + 4));
+        frq_at == 0 ? std::string_view()
+                    : line.substr(static_cast<std::size_t>(frq_at - 1) + kPieceMarkers[kFrq].open.size());
     record.FrqValue = frq.substr(0, frq.find(' '));
   });
 }

@@ -13,15 +13,12 @@
 // what follows it, cut before its first " (" and trimmed. Other lines do
 // nothing.
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/input_file.h"
 #include "core/records.h"
 #include "core/state.h"
@@ -31,7 +28,6 @@
 namespace chanxref {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 18;
 constexpr std::string_view kScanning = "SCANNING: ";
 constexpr std::string_view kLock = "LOCK: ";
 constexpr std::string_view kProgram = "PROGRAM ";
@@ -39,7 +35,7 @@ constexpr std::string_view kProgram = "PROGRAM ";
 // The file's bytes, a chunk at a time, cut into lines.
 class LineSource {
  public:
-  explicit LineSource(int fd) : fd_(fd) {}
+  explicit LineSource(const FileDescriptor& file) : file_(file) {}
 
   // Skips the leading empty lines and tells whether the first other line
   // starts with "SCANNING: ".
@@ -89,21 +85,13 @@ class LineSource {
     buffer_.erase(0, pos_);
     pos_ = 0;
     const std::size_t old = buffer_.size();
-    buffer_.resize(old + kChunk);
-    ssize_t got;
-    do {
-      got = ::read(fd_, buffer_.data() + old, kChunk);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      const int error = errno;
-      buffer_.resize(old);
-      throw IoError::FromErrno(error);
-    }
-    buffer_.resize(old + static_cast<std::size_t>(got));
+    buffer_.resize(old + kReadChunk);
+    const std::size_t got = file_.ReadSome(buffer_.data() + old, kReadChunk);
+    buffer_.resize(old + got);
     if (got == 0) eof_ = true;
   }
 
-  int fd_;
+  const FileDescriptor& file_;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool eof_ = false;
@@ -123,7 +111,7 @@ std::string_view PhysicalChannel(std::string_view text) {
   if (colon == std::string_view::npos) return {};
   const std::string_view after = inside.substr(colon + 1);
   std::size_t digits = 0;
-  while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9') ++digits;
+  while (digits < after.size() && IsDigit(after[digits])) ++digits;
   return after.substr(0, digits);
 }
 
@@ -132,7 +120,7 @@ std::string_view PhysicalChannel(std::string_view text) {
 bool TryLoadScanLog(const std::string& name) {
   if (!FileExists(name)) return false;
   const FileDescriptor file(OpenRegularFile(name));
-  LineSource source(file.Get());
+  LineSource source(file);
   if (!source.StartsAsScanLog()) return false;
   std::vector<SiliconDustData> records(1);
   std::string frequency, physical, modulation, line;

@@ -31,31 +31,15 @@ Element CutAt(std::string_view line, std::int64_t lt, std::int64_t gt, std::int6
   return {CopyView(line, tag_start, gt - tag_start), CopyView(line, value_start, close - value_start)};
 }
 
+// `line` comes from NextLine, so a short one may be read in blocks.
 Element Cut(std::string_view line) {
-  // Positions from 1, 0 when absent, as Pos gives them. A line under 64
-  // bytes from NextLine may be read up to 15 bytes past its end.
-  const char* const begin = line.data();
-  const std::size_t size = line.size();
-  if (size == 0) return {};
-  const auto pos = [](std::uint64_t bits) { return bits == 0 ? 0 : __builtin_ctzll(bits) + 1; };
-#if defined(__SSE2__)
-  if (size < 64) {
-    // A bit per byte of the line for "<", ">" and "/", sixteen at a time.
-    std::uint64_t lt = 0, gt = 0, slash = 0;
-    for (std::size_t at = 0; at <= size; at += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
-      lt |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')))) << at;
-      gt |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')))) << at;
-      slash |= static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')))) << at;
-    }
-    const std::uint64_t in_line = (std::uint64_t{1} << size) - 1;
-    lt &= in_line;
+  if (line.size() < kShortText) {
+    const auto [lt, gt, slash] = ShortTextByteMasks(line, {'<', '>', '/'});
     // "</": a "<" whose next byte, inside the line, is "/".
-    const std::uint64_t close = lt & ((slash & in_line) >> 1);
-    return CutAt(line, pos(lt), pos(gt & in_line), pos(close));
+    return CutAt(line, FirstBitPos(lt), FirstBitPos(gt), FirstBitPos(lt & (slash >> 1)));
   }
-#endif
-  const char* const end = begin + size;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
   const char* const lt = FindByte(begin, end, '<');
   const char* const gt = FindByte(begin, end, '>');
   const char* close = lt;
@@ -64,13 +48,20 @@ Element Cut(std::string_view line) {
   return CutAt(line, at(lt), at(gt), at(close));
 }
 
+// The positions a tag is looked up to: where each name of the list begins.
+enum TagPosition : std::int64_t {
+  kModulation = FixedPos("Modulation", kTagList),
+  kFrequency = FixedPos("Frequency", kTagList),
+  kPhysicalChannel = FixedPos("PhysicalChannel", kTagList),
+  kProgramNumber = FixedPos("ProgramNumber", kTagList),
+  kGuideNumber = FixedPos("GuideNumber", kTagList),
+  kGuideName = FixedPos("GuideName", kTagList),
+  kResolution = FixedPos("Resolution", kTagList),
+  kAspect = FixedPos("Aspect", kTagList),
+};
+
 // Pos(tag, kTagList), with the eight names themselves looked up directly.
-std::int64_t TagPosition(std::string_view tag) {
-  static const std::int64_t kModulation = Pos("Modulation", kTagList), kFrequency = Pos("Frequency", kTagList),
-                            kPhysicalChannel = Pos("PhysicalChannel", kTagList),
-                            kProgramNumber = Pos("ProgramNumber", kTagList),
-                            kGuideNumber = Pos("GuideNumber", kTagList), kGuideName = Pos("GuideName", kTagList),
-                            kResolution = Pos("Resolution", kTagList), kAspect = Pos("Aspect", kTagList);
+std::int64_t FindTag(std::string_view tag) {
   switch (tag.size()) {
     case 6:
       if (tag == "Aspect") return kAspect;
@@ -110,15 +101,15 @@ bool LoadSiliconDust(const std::string& name) {
       const Element element = Cut(NextLine());
       if (element.tag == "/Program") break;
       const std::string_view value = element.value;
-      switch (TagPosition(element.tag)) {
-        case 1: record.Modulation = value; break;
-        case 12: record.Frequency = value; break;
-        case 22: held_physical = value; break;
-        case 38: record.PhyProg.assign(held_physical).append("-").append(value); break;
-        case 52: record.GuideNumber = value; break;
-        case 64: record.GuideName = value; break;
-        case 74: record.Resolution = value; break;
-        case 85: record.Aspect = value; break;
+      switch (FindTag(element.tag)) {
+        case kModulation: record.Modulation = value; break;
+        case kFrequency: record.Frequency = value; break;
+        case kPhysicalChannel: held_physical = value; break;
+        case kProgramNumber: record.PhyProg.assign(held_physical).append("-").append(value); break;
+        case kGuideNumber: record.GuideNumber = value; break;
+        case kGuideName: record.GuideName = value; break;
+        case kResolution: record.Resolution = value; break;
+        case kAspect: record.Aspect = value; break;
         default: break;
       }
     }

@@ -10,16 +10,29 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace chanxref {
 
 // Position (from 1) of the first occurrence of `pattern` in `text`; 0 when it
 // does not occur, and 0 for an empty pattern or an empty text.
 std::int64_t Pos(std::string_view pattern, std::string_view text);
+
+// Pos for texts fixed at compile time: a reader names the positions it
+// branches on after the names of its list.
+constexpr std::int64_t FixedPos(std::string_view pattern, std::string_view text) {
+  if (pattern.empty() || text.empty()) return 0;
+  const std::size_t at = text.find(pattern);
+  return at == std::string_view::npos ? 0 : static_cast<std::int64_t>(at) + 1;
+}
 
 // The part of `text` that starts at position `start` and is `count` long.
 // A start below 1 counts as 1; a start past the end or a count of 0 or less
@@ -71,6 +84,67 @@ class MarkerSet {
   std::string first_bytes_;                      // the distinct first bytes
 };
 
+// The first `byte` in [from, to), or `to`. Short lines are the common
+// case: a few sixteen-byte blocks are looked at inline before a library
+// call.
+inline const char* FindByte(const char* from, const char* to, char byte) {
+  if (from >= to) return to;
+  auto left = static_cast<std::size_t>(to - from);
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(byte);
+  for (int block = 0; block < 4 && left >= 16; ++block, from += 16, left -= 16) {
+    const auto bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), wanted)));
+    if (bits != 0) return from + __builtin_ctz(bits);
+  }
+#endif
+  const void* at = std::memchr(from, byte, left);
+  return at != nullptr ? static_cast<const char*>(at) : to;
+}
+
+// Where a few bytes stand in a short text, as one mask per byte: bit k of
+// masks[i] is set when text[k] is bytes[i]. A short text is under
+// kShortText bytes and may be read up to 15 bytes past its end, as a short
+// line of NextLine may; bits past the text are clear. A caller that needs
+// several bytes of one line looks at the line once instead of once a byte.
+inline constexpr std::size_t kShortText = 64;
+
+// The masks byte by byte: the fallback, and the rule the blocks must meet.
+template <std::size_t N>
+std::array<std::uint64_t, N> ShortTextByteMasksPlain(std::string_view text, const char (&bytes)[N]) {
+  std::array<std::uint64_t, N> masks{};
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (text[k] == bytes[i]) masks[i] |= std::uint64_t{1} << k;
+    }
+  }
+  return masks;
+}
+
+template <std::size_t N>
+std::array<std::uint64_t, N> ShortTextByteMasks(std::string_view text, const char (&bytes)[N]) {
+#if defined(__SSE2__)
+  std::array<std::uint64_t, N> masks{};
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(bytes[i]))));
+      masks[i] |= std::uint64_t{hits} << at;
+    }
+  }
+  const std::uint64_t in_text = (std::uint64_t{1} << size) - 1;
+  for (std::uint64_t& mask : masks) mask &= in_text;
+  return masks;
+#else
+  return ShortTextByteMasksPlain(text, bytes);
+#endif
+}
+
+// Position (from 1) of the lowest bit set, 0 for none: a mask's first byte
+// as Pos gives it.
+constexpr std::int64_t FirstBitPos(std::uint64_t mask) { return mask == 0 ? 0 : __builtin_ctzll(mask) + 1; }
+
 // printf "%Ns" and "%-Ns": pad to at least `width` bytes, never cut.
 void AppendPadLeft(std::string& out, std::string_view value, std::size_t width);
 void AppendPadRight(std::string& out, std::string_view value, std::size_t width);
@@ -100,6 +174,8 @@ class RowFormat {
 
 // The error box's rule: "." is added when the last byte sorts after ".".
 std::string WithFullStop(std::string text);
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `text` without leading and trailing blanks, tabs, CR, LF, VT and FF.
 std::string_view TrimBlanks(std::string_view text);

@@ -24,14 +24,12 @@
 
 #include <expat.h>
 
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <strings.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -45,10 +43,6 @@
 
 namespace chanxref {
 namespace {
-
-constexpr int kChunk = 1 << 18;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -163,15 +157,11 @@ class GuideParse {
   GuideParse& operator=(const GuideParse&) = delete;
 
   // Feeds the whole file, or up to the point where the outcome is known.
-  void Run(int fd) {
+  void Run(const FileDescriptor& file) {
     for (;;) {
-      void* buffer = XML_GetBuffer(parser_, kChunk);
+      void* buffer = XML_GetBuffer(parser_, static_cast<int>(kReadChunk));
       if (buffer == nullptr) throw std::bad_alloc();
-      ssize_t got;
-      do {
-        got = ::read(fd, buffer, kChunk);
-      } while (got < 0 && errno == EINTR);
-      if (got < 0) throw IoError::FromErrno(errno);
+      const std::size_t got = file.ReadSome(static_cast<char*>(buffer), kReadChunk);
       const bool last = got == 0;
       if (XML_ParseBuffer(parser_, static_cast<int>(got), last) != XML_STATUS_OK) {
         if (!done_ && root_seen_ && !error_) error_ = Here(XML_ErrorString(XML_GetErrorCode(parser_)));
@@ -301,7 +291,7 @@ bool TryLoadXmltv(const std::string& name) {
   GuideParse parse;
   {
     const FileDescriptor file(OpenRegularFile(name));
-    parse.Run(file.Get());
+    parse.Run(file);
   }
   if (!parse.IsGuide()) return false;
   if (const auto& failure = parse.Failure()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/input_file.h"
 #include "core/loading.h"
 #include "core/state.h"
 #include "fuzz/fuzz_support.h"
@@ -29,9 +30,8 @@ std::string Log(int programs) {
 // For some sizes, the bytes behind empty lines, so that the reader's
 // 256 KiB chunks end inside them; empty lines leave a log a log.
 std::string MaybeBehindEmptyLines(std::string_view data) {
-  constexpr std::size_t kChunk = 1 << 18;
   if (data.size() % 16 != 5) return std::string(data);
-  return std::string(kChunk - data.size() * 3 / 5, '\n') + std::string(data);
+  return std::string(chanxref::kReadChunk - data.size() * 3 / 5, '\n') + std::string(data);
 }
 
 bool LoadSiliconDustSlot(const std::string& name) { return chanxref::LoadSlot(chanxref::kSiliconDustSlot, name); }

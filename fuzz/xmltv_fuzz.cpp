@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/loading.h"
 #include "core/state.h"
 #include "fuzz/fuzz_support.h"
@@ -28,13 +29,12 @@ std::string Guide(int channels) {
 // 256 KiB chunks end inside them. Not for a document with an XML
 // declaration or a byte-order mark, which must stand first.
 std::string MaybeBehindALongComment(std::string_view data) {
-  constexpr std::size_t kChunk = 1 << 18;
   if (data.size() % 16 != 5 || data.substr(0, 2) == "<?" || data.substr(0, 3) == "\xef\xbb\xbf" ||
       data.substr(0, 2) == "\xff\xfe" || data.substr(0, 2) == "\xfe\xff") {
     return std::string(data);
   }
   const std::size_t on_boundary = data.size() * 3 / 5;
-  return "<!--" + std::string(kChunk - on_boundary - 7, 'x') + "-->" + std::string(data);
+  return "<!--" + std::string(chanxref::kReadChunk - on_boundary - 7, 'x') + "-->" + std::string(data);
 }
 
 bool LoadZap2ItSlot(const std::string& name) { return chanxref::LoadSlot(chanxref::kZap2ItSlot, name); }

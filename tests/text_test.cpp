@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -49,6 +50,7 @@ TEST_F(TextTest, PosFindsTheFirstOccurrenceFromOne) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Pos(c.pattern, c.text), c.expected) << "pattern '" << c.pattern << "' in '" << c.text << "'";
+    EXPECT_EQ(FixedPos(c.pattern, c.text), c.expected) << "fixed: pattern '" << c.pattern << "' in '" << c.text << "'";
   }
 }
 
@@ -105,6 +107,25 @@ TEST_F(TextTest, MarkerSetAgreesWithPos) {
   scan.Find(line, at);
   EXPECT_EQ(std::vector<std::int64_t>(at, at + 10),
             (std::vector<std::int64_t>{29, 34, 6, 13, 14, 21, 22, 28, 35, 47}));
+}
+
+// The masks of a short text, taken sixteen bytes at a time, must be the
+// plain loop's at every length and offset, with the bytes that follow the
+// text (read by the blocks) left out.
+TEST_F(TextTest, ShortTextByteMasksAgreeWithThePlainLoop) {
+  const std::string padded = "</a>x/" + std::string(16, '<');
+  const auto fixed = ShortTextByteMasks(std::string_view(padded.data(), 6), {'<', '>', '/'});
+  EXPECT_EQ(fixed, (std::array<std::uint64_t, 3>{0b1, 0b1000, 0b100010}));
+
+  std::mt19937 random(20261217);
+  const std::string bytes = "<>/a\0\xFF"s;
+  std::string buffer(16 + kShortText + 16, ' ');
+  for (int i = 0; i < 20000; ++i) {
+    for (char& c : buffer) c = bytes[random() % bytes.size()];
+    const std::string_view text(buffer.data() + random() % 16, random() % kShortText);
+    ASSERT_EQ(ShortTextByteMasks(text, {'<', '>', '/'}), ShortTextByteMasksPlain(text, {'<', '>', '/'}))
+        << i << " '" << text << "'";
+  }
 }
 
 TEST_F(TextTest, CopyClampsStartAndCount) {
