@@ -1,18 +1,20 @@
 #include "core/load_summary.h"
 
-#include <fstream>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/slot_list.h"
 #include "core/state.h"
+#include "core/windows1252.h"
 
 namespace chanxref {
 namespace {
 
 // What the slot's records are, and whether there is any.
-std::string Records(const FileSlot& slot, bool& none) {
+std::string Records(const FileSlot& slot, const SlotLoad& load, bool& none) {
   std::string text;
   none = true;
   for (const RecordCount& records : slot.records) {
@@ -22,31 +24,54 @@ std::string Records(const FileSlot& slot, bool& none) {
     text += count == 1 ? records.one : records.many;
     none = none && count == 0;
   }
+  if (load.format->more_counts != nullptr) {
+    const std::string more = load.format->more_counts(load.notes);
+    if (!more.empty()) text += ", " + more;
+  }
   return text;
 }
 
-// The first bytes of a file, enough to tell what kind of file it is.
-std::optional<std::string> Head(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string head(64 * 1024, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+// The first bytes of a file, enough to tell what kind of file it is;
+// nullopt when it cannot be read.
+std::optional<FileHead> Head(const std::string& name) {
+  FileHead head;
+  try {
+    head.bytes = ReadHead(name, 64 * 1024, &head.compressed);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  std::string_view bytes = head.bytes;
+  if (bytes.starts_with("\xef\xbb\xbf")) {
+    head.text = bytes.substr(3);
+  } else if (bytes.starts_with("\xff\xfe") || bytes.starts_with("\xfe\xff")) {
+    Utf16Decoder(bytes[0] == '\xfe').Decode(bytes.substr(2), true, head.text);
+  } else {
+    head.text = bytes;
+  }
   return head;
 }
 
-// Why a load that read its file gave no record.
-std::string Diagnosis(const SlotLoad& load) {
-  const std::optional<std::string> head = Head(load.name);
-  if (head && head->empty()) return "empty file";
+// What the load summary says of what the file is, when that is not what
+// the slot reads, or why it gave no record.
+std::string Diagnosis(const SlotLoad& load, bool none) {
+  const std::optional<FileHead> head = Head(load.name);
+  if (none && head && head->bytes.empty() && !head->compressed) return "empty file";
+  if (head) {
+    for (const WrongFile& wrong : WrongFiles()) {
+      if ((wrong.only_in && *wrong.only_in != load.format->slot) || (!none && !wrong.with_records)) continue;
+      std::string text = wrong.diagnose(*head);
+      if (!text.empty()) return text;
+    }
+  }
+  if (!none) return {};
   if (head) {
     for (const FileFormat& format : FileFormats()) {
-      if (!format.looks_like(*head)) continue;
+      if (!format.looks_like(head->text)) continue;
       if (format.slot != load.format->slot) return "this looks like " + std::string(format.kind);
       break;
     }
   }
-  return std::string(load.format->no_records);
+  return load.format->no_records(load.notes);
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -74,10 +99,10 @@ Table FilesTable() {
       continue;
     }
     bool none = false;
-    const std::string records = Records(slot, none);
-    const std::string diagnosis = none ? Diagnosis(load) : std::string();
+    const std::string records = Records(slot, load, none);
+    const std::string diagnosis = Diagnosis(load, none);
     table.AddRow({slot.label, file, load.format->name, records, diagnosis, passed_over});
-    table.SetMark(static_cast<std::size_t>(slot.tag), none ? RowMark::Conflict : RowMark::Clean);
+    table.SetMark(static_cast<std::size_t>(slot.tag), diagnosis.empty() ? RowMark::Clean : RowMark::Conflict);
   }
   return table;
 }

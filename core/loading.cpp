@@ -19,6 +19,7 @@ bool LoadSlot(int tag, const std::string& name) {
   if (slot == nullptr) return false;
   const FileFormat* read_as = nullptr;
   for (const FileFormat& format : FileFormats()) {
+    LastReadNotes = ReadNotes{};
     if (format.slot == tag && format.load(name)) {
       read_as = &format;
       break;
@@ -26,7 +27,7 @@ bool LoadSlot(int tag, const std::string& name) {
   }
   const bool read = read_as != nullptr;
   *slot->loaded = read;
-  SlotLoads[tag] = SlotLoad{name, read, read ? std::string() : MissingReason(name), read_as, {}};
+  SlotLoads[tag] = SlotLoad{name, read, read ? std::string() : MissingReason(name), read_as, {}, LastReadNotes};
   return read;
 }
 

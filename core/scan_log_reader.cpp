@@ -1,7 +1,15 @@
 // The scan log of the tuner's command-line tool, read line by line: a line
 // ends at LF, and a CR right before that LF belongs to the line end; any
-// other byte, a lone CR or a Ctrl-Z among them, is kept as it is. A log's
-// first non-empty line starts with "SCANNING: ".
+// other byte, a lone CR or a Ctrl-Z among them, is kept as it is.
+//
+// The text first: a UTF-8 byte-order mark is skipped; a UTF-16LE or
+// UTF-16BE one means UTF-16 text, which is decoded (a lone surrogate or an
+// odd last byte is U+FFFD) before the line rules apply. A log's first
+// non-empty line after that starts with "SCANNING: ". Its texts are stored
+// in Windows-1252: a log whose bytes are valid UTF-8 throughout (a UTF-16
+// log always is) is taken as UTF-8, with "?" for a character the page
+// lacks; any other log as Windows-1252 already. The rules below cut lines
+// only at ASCII bytes, so each field is cut out first and converted after.
 //
 // "SCANNING: F (map:P, ...)" sets the frequency F (up to the next blank) and
 // the physical channel P (the digits after the first ":" inside the
@@ -10,10 +18,13 @@
 // next blank). Each "PROGRAM N: REST" line is one program: N runs up to
 // the first ":", REST follows it (one blank after the ":" skipped); the
 // guide number is the first word of REST (empty for "0"), the guide name
-// what follows it, cut before its first " (" and trimmed. Other lines do
-// nothing.
+// what follows it, cut before its first " (" and trimmed. The older tool's
+// "PROGRAM: N: REST" is the same program when its N is all digits; its
+// other "PROGRAM: " lines ("PROGRAM: tsid=0x82B2") hold no program. Other
+// lines do nothing.
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +35,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "core/today_readers.h"
+#include "core/windows1252.h"
 
 namespace chanxref {
 namespace {
@@ -31,15 +43,17 @@ namespace {
 constexpr std::string_view kScanning = "SCANNING: ";
 constexpr std::string_view kLock = "LOCK: ";
 constexpr std::string_view kProgram = "PROGRAM ";
+constexpr std::string_view kOldProgram = "PROGRAM: ";
 
-// The file's bytes, a chunk at a time, cut into lines.
+// The file's text, a chunk at a time, cut into lines.
 class LineSource {
  public:
   explicit LineSource(const FileDescriptor& file) : file_(file) {}
 
-  // Skips the leading empty lines and tells whether the first other line
-  // starts with "SCANNING: ".
+  // Skips a byte-order mark and the leading empty lines, and tells whether
+  // the first other line starts with "SCANNING: ".
   bool StartsAsScanLog() {
+    SkipByteOrderMark();
     for (;;) {
       if (!Ensure(1)) return false;
       if (buffer_[pos_] == '\n') {
@@ -74,7 +88,29 @@ class LineSource {
     }
   }
 
+  // After the last line: whether the text is to be read as UTF-8.
+  bool IsUtf8() const { return decoder_ || check_.Valid(); }
+  bool SawNonAscii() const { return decoder_ || check_.SawNonAscii(); }
+
  private:
+  void SkipByteOrderMark() {
+    Ensure(3);
+    const std::string_view head = std::string_view(buffer_).substr(pos_, 3);
+    if (head == "\xef\xbb\xbf") {
+      pos_ += 3;
+    } else if (head.substr(0, 2) == "\xff\xfe" || head.substr(0, 2) == "\xfe\xff") {
+      // The bytes so far are UTF-16: decoded from here on.
+      decoder_.emplace(head[0] == '\xfe');
+      const std::string raw = buffer_.substr(pos_ + 2);
+      buffer_.clear();
+      pos_ = 0;
+      decoder_->Decode(raw, eof_, buffer_);
+    }
+    // Other bytes are checked for UTF-8 from here on, as they come.
+    if (!decoder_) check_.Feed(std::string_view(buffer_).substr(pos_));
+    mark_known_ = true;
+  }
+
   // True when `count` unread bytes are in the buffer.
   bool Ensure(std::size_t count) {
     while (buffer_.size() - pos_ < count && !eof_) Read();
@@ -85,16 +121,27 @@ class LineSource {
     buffer_.erase(0, pos_);
     pos_ = 0;
     const std::size_t old = buffer_.size();
-    buffer_.resize(old + kReadChunk);
-    const std::size_t got = file_.ReadSome(buffer_.data() + old, kReadChunk);
-    buffer_.resize(old + got);
+    std::string& into = decoder_ ? raw_ : buffer_;
+    const std::size_t start = decoder_ ? 0 : old;
+    into.resize(start + kReadChunk);
+    const std::size_t got = file_.ReadSome(into.data() + start, kReadChunk);
+    into.resize(start + got);
     if (got == 0) eof_ = true;
+    if (decoder_) {
+      decoder_->Decode(raw_, eof_, buffer_);
+    } else if (mark_known_) {
+      check_.Feed(std::string_view(buffer_).substr(old));
+    }
   }
 
   const FileDescriptor& file_;
-  std::string buffer_;
+  std::string buffer_;  // text, decoded when the file is UTF-16
   std::size_t pos_ = 0;
   bool eof_ = false;
+  std::optional<Utf16Decoder> decoder_;
+  std::string raw_;  // the last chunk of a UTF-16 file
+  bool mark_known_ = false;  // bytes read before are checked once it is
+  Utf8Check check_;
 };
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -115,6 +162,36 @@ std::string_view PhysicalChannel(std::string_view text) {
   return after.substr(0, digits);
 }
 
+struct ProgramLine {
+  std::string_view number;
+  std::string_view guide_number;
+  std::string_view guide_name;
+};
+
+// The program of a "PROGRAM N: REST" or "PROGRAM: N: REST" line.
+std::optional<ProgramLine> Program(std::string_view line) {
+  const bool old_form = StartsWith(line, kOldProgram);
+  if (!old_form && !StartsWith(line, kProgram)) return std::nullopt;
+  const std::string_view rest = line.substr(old_form ? kOldProgram.size() : kProgram.size());
+  const std::size_t colon = rest.find(':');
+  ProgramLine program;
+  program.number = rest.substr(0, colon);
+  if (old_form && !AllDigits(program.number)) return std::nullopt;
+  std::string_view after = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  if (StartsWith(after, " ")) after.remove_prefix(1);
+  program.guide_number = FirstWord(after);
+  const std::string_view name = after.substr(program.guide_number.size());
+  program.guide_name = TrimBlanks(name.substr(0, name.find(" (")));
+  if (program.guide_number == "0") program.guide_number = {};
+  return program;
+}
+
+void ToWindows1252(std::string& field) {
+  std::string converted;
+  AppendUtf8AsWindows1252(converted, field);
+  field = std::move(converted);
+}
+
 }  // namespace
 
 bool TryLoadScanLog(const std::string& name) {
@@ -124,6 +201,7 @@ bool TryLoadScanLog(const std::string& name) {
   if (!source.StartsAsScanLog()) return false;
   std::vector<SiliconDustData> records(1);
   std::string frequency, physical, modulation, line;
+  int locked = 0;
   while (source.Next(line)) {
     const std::string_view text = line;
     if (StartsWith(text, kScanning)) {
@@ -133,27 +211,30 @@ bool TryLoadScanLog(const std::string& name) {
       modulation.clear();
     } else if (StartsWith(text, kLock)) {
       modulation = FirstWord(text.substr(kLock.size()));
-    } else if (StartsWith(text, kProgram)) {
-      const std::string_view rest = text.substr(kProgram.size());
-      const std::size_t colon = rest.find(':');
-      const std::string_view number = rest.substr(0, colon);
-      std::string_view after = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-      if (StartsWith(after, " ")) after.remove_prefix(1);
-      const std::string_view guide_number = FirstWord(after);
-      std::string_view guide_name = after.substr(guide_number.size());
-      guide_name = TrimBlanks(guide_name.substr(0, guide_name.find(" (")));
+      if (modulation != "none") ++locked;
+    } else if (const std::optional<ProgramLine> program = Program(text)) {
       SiliconDustData& record = records.emplace_back();
       record.Modulation = modulation;
       record.Frequency = frequency;
-      record.PhyProg.assign(physical).append("-").append(number);
-      record.GuideNumber = guide_number == "0" ? std::string_view() : guide_number;
-      record.GuideName = guide_name;
+      record.PhyProg.assign(physical).append("-").append(program->number);
+      record.GuideNumber = program->guide_number;
+      record.GuideName = program->guide_name;
       record.Resolution.clear();
       record.Aspect.clear();
     }
   }
+  if (source.IsUtf8() && source.SawNonAscii()) {
+    for (std::size_t i = 1; i < records.size(); ++i) {
+      SiliconDustData& record = records[i];
+      for (std::string* field : {&record.Modulation, &record.Frequency, &record.PhyProg, &record.GuideNumber,
+                                 &record.GuideName}) {
+        ToWindows1252(*field);
+      }
+    }
+  }
   SiliconDustList = std::move(records);
   SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
+  LastReadNotes.locked = locked;
   return true;
 }
 

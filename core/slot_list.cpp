@@ -24,6 +24,51 @@ bool HasLineStarting(std::string_view text, std::string_view start) {
   return false;
 }
 
+// A scan log without a program: the tuner locked no channel, or the log's
+// program lines are of a form not read.
+std::string LogWithoutPrograms(const ReadNotes& notes) {
+  if (notes.locked == 0) return "no PROGRAM lines: no channel locked";
+  return std::to_string(notes.locked) + (notes.locked == 1 ? " channel" : " channels") +
+         " locked but no PROGRAM lines";
+}
+
+bool LooksLikeGuide(std::string_view head) {
+  return Has(head, "<tv") && (Has(head, "<channel") || Has(head, "<programme"));
+}
+
+std::string XmltvRepeats(const ReadNotes& notes) {
+  if (notes.repeated_ids == 0) return {};
+  return std::to_string(notes.channel_ids) + (notes.channel_ids == 1 ? " channel id, " : " channel ids, ") +
+         std::to_string(notes.repeated_ids) + " repeated";
+}
+
+// The tuner's channel list, saved from its web page: lineup.xml puts each
+// program on one line, lineup.json is a list of objects; neither has a
+// physical channel or a program number.
+std::string TunerChannelList(const FileHead& head) {
+  const std::string_view text = head.text;
+  const bool xml = Has(text, "<Lineup>") && Has(text, "<GuideNumber>") && !Has(text, "<PhysicalChannel>") &&
+                   !Has(text, "<ProgramNumber>");
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const bool json = first != std::string_view::npos && text[first] == '[' && Has(text, "\"GuideNumber\"") &&
+                    !Has(text, "\"ProgramNumber\"");
+  if (!xml && !json) return {};
+  return "the tuner's channel list (`lineup.xml`/`lineup.json`): it has no physical channels or program numbers; "
+         "save a scan log instead (see README)";
+}
+
+// An XML document (it has a declaration) whose root is not the guide's.
+std::string OtherXmlRoot(const FileHead& head) {
+  if (!head.text.starts_with("<?xml")) return {};
+  const std::optional<std::string> root = XmlRootName(head.bytes);
+  if (!root || *root == "tv") return {};
+  return "XML whose root is `" + *root + "`, not an XMLTV guide `tv`";
+}
+
+std::string CompressedNotGuide(const FileHead& head) {
+  return head.compressed && !LooksLikeGuide(head.text) ? "gzip-compressed, not a guide" : "";
+}
+
 constexpr std::string_view kTextFiles = "Text files (*.txt) (*.TXT)";
 
 }  // namespace
@@ -86,28 +131,35 @@ const std::vector<FileFormat>& FileFormats() {
        .dialog_filter = "Tuner scan log (*.txt *.log) (*.TXT *.LOG)",
        .looks_like = [](std::string_view head) { return FirstLineStarts(head, "SCANNING: "); },
        .load = TryLoadScanLog,
-       .no_records = "no PROGRAM lines: no channel locked"},
+       .no_records = LogWithoutPrograms},
       {.slot = kZap2ItSlot,
        .name = "XMLTV guide",
        .kind = "an XMLTV guide",
        .dialog_filter = "XMLTV guide (*.xml) (*.XML)",
-       .looks_like = [](std::string_view head) { return Has(head, "<tv") && (Has(head, "<channel") || Has(head, "<programme")); },
+       .looks_like = LooksLikeGuide,
        .load = TryLoadXmltv,
-       .no_records = "no <channel> elements before the programmes"},
+       .no_records = [](const ReadNotes&) {
+         return std::string("no <channel> elements before the programmes");
+       },
+       .more_counts = XmltvRepeats},
       {.slot = kSiliconDustSlot,
        .name = "SiliconDust scan",
        .kind = "a SiliconDust scan",
        .dialog_filter = kTextFiles,
        .looks_like = [](std::string_view head) { return Has(head, "<Program>"); },
        .load = LoadSiliconDust,
-       .no_records = "no <Program> elements"},
+       .no_records = [](const ReadNotes&) {
+         return std::string("no <Program> elements");
+       }},
       {.slot = kSageScanSlot,
        .name = "Sage scan file",
        .kind = "a Sage scan file",
        .dialog_filter = "Sage scan file (*.frq) (*.FRQ)",
        .looks_like = [](std::string_view head) { return HasLineStarting(head, "CH:"); },
        .load = LoadSageScan,
-       .no_records = "no channel lines (CH:)"},
+       .no_records = [](const ReadNotes&) {
+         return std::string("no channel lines (CH:)");
+       }},
       {.slot = kSagePropertiesSlot,
        .name = "Sage properties",
        .kind = "a Sage properties file",
@@ -117,16 +169,29 @@ const std::vector<FileFormat>& FileFormats() {
              return Has(head, "epg/channel_lineups/") || Has(head, "epg_data_sources/") || Has(head, "mmc/encoders/");
            },
        .load = LoadSageProperties,
-       .no_records = "no guide providers, data sources or capture devices"},
+       .no_records = [](const ReadNotes&) {
+         return std::string("no guide providers, data sources or capture devices");
+       }},
       {.slot = kZap2ItSlot,
        .name = "Zap2It page",
        .kind = "a Zap2It page",
        .dialog_filter = kTextFiles,
        .looks_like = [](std::string_view head) { return Has(head, "stnNum="); },
        .load = LoadZap2It,
-       .no_records = "no `stnNum=` links: a page saved as rendered text: save the page's HTML source"},
+       .no_records = [](const ReadNotes&) {
+         return std::string("no `stnNum=` links: a page saved as rendered text: save the page's HTML source");
+       }},
   };
   return formats;
+}
+
+const std::vector<WrongFile>& WrongFiles() {
+  static const std::vector<WrongFile> files = {
+      {.with_records = true, .diagnose = TunerChannelList},
+      {.only_in = kZap2ItSlot, .diagnose = OtherXmlRoot},
+      {.diagnose = CompressedNotGuide},
+  };
+  return files;
 }
 
 std::vector<const FileFormat*> SlotFormats(int tag) {

@@ -5,11 +5,14 @@
 // apart themselves: a new format of a slot is its reader plus one entry of
 // FileFormats().
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace chanxref {
+
+struct ReadNotes;
 
 // The window's browse buttons carry these tags; SlotLoads is indexed by them.
 enum SlotTag { kZap2ItSlot = 0, kSiliconDustSlot = 1, kSageScanSlot = 2, kSagePropertiesSlot = 3 };
@@ -22,14 +25,38 @@ struct FileFormat {
   // The browse dialog's filter for these files, as Qt writes name filters:
   // the description, then the patterns in parentheses.
   std::string_view dialog_filter;
-  // Whether the first bytes of a file look like this format: the load
-  // summary's guess at what a file that gave no record is.
+  // Whether the first bytes of a file (FileHead::text) look like this
+  // format: the load summary's guess at what a file that gave no record is.
   bool (*looks_like)(std::string_view head);
   // Reads the file into the slot's list. False, changing nothing, when no
   // file of that name exists, or when this is not the slot's last format and
   // the file's content is not of this format; I/O errors throw.
   bool (*load)(const std::string& name);
-  std::string_view no_records;  // why a file read as this format may give no record
+  // Why a file read as this format gave no record, from what its reader
+  // noted.
+  std::string (*no_records)(const ReadNotes& notes);
+  // What the load summary adds to the slot's counts for a file read as
+  // this format ("95 channel ids, 77 repeated"), or the empty text; none
+  // for most formats.
+  std::string (*more_counts)(const ReadNotes& notes) = nullptr;
+};
+
+// The first bytes of a file, as the load summary looks at them.
+struct FileHead {
+  bool compressed = false;  // the file is gzip-compressed
+  std::string bytes;        // the bytes, inflated when compressed
+  // The same as text: a byte-order mark dropped, UTF-16 decoded to UTF-8.
+  std::string text;
+};
+
+// A kind of file that users give a slot although no format of the slot
+// reads it (or reads it to no use), and what the load summary says of it.
+struct WrongFile {
+  std::optional<SlotTag> only_in = std::nullopt;  // the slot it is said in; every slot when none
+  bool with_records = false;                      // said also when the file gave records
+  // The summary's words for a file of this kind; the empty text for any
+  // other file.
+  std::string (*diagnose)(const FileHead& head) = nullptr;
 };
 
 // One count of a slot's records, as the load summary words it.
@@ -66,6 +93,10 @@ const FileSlot* FindSlotOption(std::string_view option);
 const std::vector<FileFormat>& FileFormats();
 // The formats of a slot, in list order.
 std::vector<const FileFormat*> SlotFormats(int tag);
+
+// The wrong files, in the order the load summary tests them, before it
+// guesses at a file of another slot.
+const std::vector<WrongFile>& WrongFiles();
 
 // The browse dialog's filters for a slot: its own reader's files first, then
 // those of the formats recognised by their content.

@@ -31,6 +31,7 @@ std::vector<std::string> UnavailableStations;
 std::vector<CaptureDevice> Devices(2);
 int DeviceCount = 0;
 
+ReadNotes LastReadNotes;
 SlotLoad SlotLoads[4];
 
 NameList StationList;
@@ -67,6 +68,7 @@ void ResetState() {
   DeviceCount = 0;
   LineupTable.Clear();
   SortColumn = 0;
+  LastReadNotes = ReadNotes{};
   for (SlotLoad& load : SlotLoads) load = SlotLoad{};
 }
 

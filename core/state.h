@@ -48,6 +48,17 @@ const std::string& TableEntry(const std::vector<std::string>& table, int positio
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
 
+// What a reader saw besides its records, for the load summary's counts and
+// diagnoses. The readers of the files users make today fill it.
+struct ReadNotes {
+  int channel_ids = 0;   // an XMLTV guide's distinct channel ids
+  int repeated_ids = 0;  // of them, those that more than one channel has
+  int locked = 0;        // a scan log's LOCK: lines with a modulation other than "none"
+};
+// The notes of the reader that ran last; LoadSlot starts each load with
+// empty notes and keeps those of the format that read the file.
+extern ReadNotes LastReadNotes;
+
 // What the last load of each file slot (by tag, core/slot_list.h) did, for
 // the load summary.
 struct FileFormat;
@@ -57,6 +68,7 @@ struct SlotLoad {
   std::string missing_reason;  // else the system's text for why there was none
   const FileFormat* format = nullptr;  // what it was read as, when it was
   std::vector<std::string> passed_over;  // other entries matching the start-up pattern, not taken
+  ReadNotes notes;                       // what the reader saw besides its records
 };
 extern SlotLoad SlotLoads[4];
 

@@ -177,6 +177,15 @@ std::string WithFullStop(std::string text);
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// One or more bytes, every one a digit.
+constexpr bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
 // `text` without leading and trailing blanks, tabs, CR, LF, VT and FF.
 std::string_view TrimBlanks(std::string_view text);
 

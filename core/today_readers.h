@@ -10,20 +10,30 @@
 // program). A special file fails as for every reader (IoError "Not a
 // regular file").
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace chanxref {
 
 // XMLTV: the root element is "tv" (after a byte-order mark, the XML
-// declaration, comments, processing instructions and the document type). A
-// file that does not parse up to its root element is not XMLTV. One
-// Zap2ItData per <channel> child of <tv>, up to the first <programme>.
-// Throws FormatError "FILE: line L, column C: MESSAGE" when a guide is not
-// well-formed up to there, or declares entities; the list stays as it was.
+// declaration, comments, processing instructions and the document type),
+// in the file or in the gzip-compressed file. A file that does not parse up
+// to its root element is not XMLTV. One Zap2ItData per <channel> child of
+// <tv>, up to the first <programme>. Throws FormatError "FILE: line L,
+// column C: MESSAGE" when a guide is not well-formed up to there, declares
+// entities, or its compressed data stops early; the list stays as it was.
+// Notes the channel ids and the repeated ones.
 bool TryLoadXmltv(const std::string& name);
 
-// Scan log: the first non-empty line starts with "SCANNING: ". One
-// SiliconDustData per "PROGRAM " line.
+// The name of the root element of the XML document whose first bytes are
+// `head`, in Windows-1252, as the guide reader finds it; nullopt when
+// those bytes do not parse up to a root element.
+std::optional<std::string> XmlRootName(std::string_view head);
+
+// Scan log: the first non-empty line, after a byte-order mark, starts with
+// "SCANNING: ". One SiliconDustData per program line. Notes how many
+// channels locked.
 bool TryLoadScanLog(const std::string& name);
 
 }  // namespace chanxref

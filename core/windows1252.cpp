@@ -22,6 +22,24 @@ constexpr std::array<char32_t, 256> kTable = MakeTable();
 
 const std::array<char32_t, 256>& Windows1252Table() { return kTable; }
 
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -29,13 +47,8 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     const char32_t code = kTable[static_cast<unsigned char>(c)];
     if (code < 0x80) {
       out += c;
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
     } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
+      AppendUtf8(out, code);
     }
   }
   return out;
@@ -87,6 +100,70 @@ void AppendUtf8AsWindows1252(std::string& out, std::string_view utf8) {
     out += Windows1252Byte(code);
     p += length;
   }
+}
+
+void Utf8Check::Feed(std::string_view piece) {
+  for (const char c : piece) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 && pending_ == 0) continue;
+    non_ascii_ = true;
+    if (!valid_) return;
+    if (pending_ > 0) {
+      if (byte < low_ || byte > high_) {
+        valid_ = false;
+        return;
+      }
+      --pending_;
+      low_ = 0x80, high_ = 0xBF;
+      continue;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      pending_ = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      pending_ = 2;
+      if (byte == 0xE0) low_ = 0xA0;   // overlong
+      if (byte == 0xED) high_ = 0x9F;  // surrogates
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      pending_ = 3;
+      if (byte == 0xF0) low_ = 0x90;   // overlong
+      if (byte == 0xF4) high_ = 0x8F;  // past U+10FFFF
+    } else {
+      valid_ = false;
+      return;
+    }
+  }
+}
+
+void Utf16Decoder::Decode(std::string_view bytes, bool last, std::string& out) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  left_.append(bytes);
+  const std::size_t size = left_.size();
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(left_[i]), b = static_cast<unsigned char>(left_[i + 1]);
+    return static_cast<char32_t>(big_endian_ ? (a << 8) | b : (b << 8) | a);
+  };
+  std::size_t at = 0;
+  while (at + 2 <= size) {
+    const char32_t first = unit(at);
+    if (first >= 0xD800 && first <= 0xDBFF) {
+      if (at + 4 > size && !last) break;
+      const char32_t second = at + 4 <= size ? unit(at + 2) : 0;
+      if (second >= 0xDC00 && second <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        at += 4;
+        continue;
+      }
+      AppendUtf8(out, kReplacement);
+    } else {
+      AppendUtf8(out, first >= 0xDC00 && first <= 0xDFFF ? kReplacement : first);
+    }
+    at += 2;
+  }
+  if (last && at < size) {
+    AppendUtf8(out, kReplacement);
+    at = size;
+  }
+  left_.erase(0, at);
 }
 
 }  // namespace chanxref

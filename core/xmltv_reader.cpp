@@ -1,10 +1,15 @@
 // XMLTV guides are parsed as XML (expat), a chunk at a time, and only up to
 // the first <programme>: every channel comes before the programmes, so a
-// guide of hundreds of MB is read as far as its channel section.
+// guide of hundreds of MB is read as far as its channel section. A
+// gzip-compressed guide is inflated as it is read (core/byte_source.h);
+// inflating that stops early (corrupt or truncated data, a compression
+// bomb) ends the data there: before the root element the file is no guide,
+// after it the guide is refused with the problem at the place reached.
 //
 // The document's own encoding is decoded (UTF-8, UTF-16, ISO-8859-1,
 // US-ASCII, Windows-1252) and every text is stored in Windows-1252, with
-// "?" for a character the page lacks. Only XML's own entities and
+// "?" for a character the page lacks. A UTF-16 byte-order mark decides the
+// encoding, whatever the declaration says. Only XML's own entities and
 // character references are decoded: a guide that declares entities is
 // refused. An undeclared entity is an error, except in a guide with an
 // external DTD (never read), which might declare it: the parser skips it.
@@ -12,15 +17,20 @@
 // One Zap2ItData per <channel> child of <tv>, from its id attribute and the
 // trimmed texts (blanks, tabs, CR, LF) of its <lcn> and <display-name>
 // children, whose text includes that of any elements inside them:
-// - StnNum: one leading "I" before a digit dropped, then the last of the
-//   leading dot-separated pieces that are all digits, or empty when those
-//   pieces are the whole id and more than one ("2.1").
+// - StnNum: "EPG123.<digits>.schedulesdirect.org" gives the digits.
+//   Otherwise one leading "I" before a digit is dropped, then the last of
+//   the leading dot-separated pieces that are all digits is taken, unless
+//   those pieces are the whole id and more than one ("2.1"); and a number
+//   of fewer than five digits is none (the guide service's station numbers
+//   have five or more; "16" and "1" are channel or sequence numbers).
 // - Channel: the first <lcn>; else the first display name that is a channel
 //   number (digits, optionally "." or "-" and digits); else the first word
 //   of the first "number name" display name; else empty.
 // - StaName: the first display name of one word that is not a channel
 //   number; else what follows "number " in the first "number name" display
 //   name; else the first display name; else empty.
+// The reader also counts the distinct ids of the channels that have one,
+// and how many of those more than one channel has.
 
 #include <expat.h>
 
@@ -30,9 +40,11 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/errors.h"
 #include "core/input_file.h"
 #include "core/records.h"
@@ -44,14 +56,6 @@
 namespace chanxref {
 namespace {
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
 // Digits, optionally followed by one "." or "-" and more digits.
 bool IsChannelNumber(std::string_view text) {
   const std::size_t mark = text.find_first_of(".-");
@@ -60,6 +64,13 @@ bool IsChannelNumber(std::string_view text) {
 }
 
 std::string StationNumber(std::string_view id) {
+  constexpr std::string_view kEpg123 = "EPG123.", kSchedulesDirect = ".schedulesdirect.org";
+  if (id.size() > kEpg123.size() + kSchedulesDirect.size() && id.starts_with(kEpg123) &&
+      id.ends_with(kSchedulesDirect)) {
+    const std::string_view digits =
+        id.substr(kEpg123.size(), id.size() - kEpg123.size() - kSchedulesDirect.size());
+    if (AllDigits(digits)) return std::string(digits);
+  }
   if (id.size() >= 2 && id[0] == 'I' && IsDigit(id[1])) id.remove_prefix(1);
   std::string_view last;
   std::size_t pieces = 0;
@@ -76,6 +87,7 @@ std::string StationNumber(std::string_view id) {
     }
     start = dot + 1;
   }
+  if (last.size() < 5) return {};
   return std::string(last);
 }
 
@@ -157,20 +169,44 @@ class GuideParse {
   GuideParse& operator=(const GuideParse&) = delete;
 
   // Feeds the whole file, or up to the point where the outcome is known.
-  void Run(const FileDescriptor& file) {
-    for (;;) {
-      void* buffer = XML_GetBuffer(parser_, static_cast<int>(kReadChunk));
+  void Run(ByteSource& source) {
+    for (bool first = true;; first = false) {
+      char* buffer = static_cast<char*>(XML_GetBuffer(parser_, static_cast<int>(kReadChunk)));
       if (buffer == nullptr) throw std::bad_alloc();
-      const std::size_t got = file.ReadSome(static_cast<char*>(buffer), kReadChunk);
-      const bool last = got == 0;
-      if (XML_ParseBuffer(parser_, static_cast<int>(got), last) != XML_STATUS_OK) {
-        if (!done_ && root_seen_ && !error_) error_ = Here(XML_ErrorString(XML_GetErrorCode(parser_)));
+      std::size_t got = source.Read(buffer, kReadChunk);
+      if (first) {
+        while (got == 1) {
+          const std::size_t more = source.Read(buffer + got, kReadChunk - got);
+          if (more == 0) break;
+          got += more;
+        }
+        SetEncodingByMark(std::string_view(buffer, got));
+      }
+      if (got == 0 && source.Problem()) {
+        // The data ends early: no guide, or a guide cut short.
+        if (root_seen_ && !done_ && !error_) error_ = Here(*source.Problem());
         return;
       }
-      if (last) return;
+      if (!Feed(got, got == 0) || got == 0) return;
     }
   }
 
+  // Parses the first bytes of a file only: enough to learn its root.
+  void RunOnHead(std::string_view head) {
+    SetEncodingByMark(head);
+    XML_Parse(parser_, head.data(), static_cast<int>(head.size()), XML_FALSE);
+  }
+
+  // The root element's name, once the parse has got that far.
+  const std::optional<std::string>& Root() const { return root_; }
+
+  // The distinct ids of the channels, and how many of them more than one
+  // channel has.
+  void NoteIds(ReadNotes& notes) const {
+    notes.channel_ids = static_cast<int>(id_counts_.size());
+    notes.repeated_ids = 0;
+    for (const auto& [id, count] : id_counts_) notes.repeated_ids += count > 1 ? 1 : 0;
+  }
   bool IsGuide() const { return is_guide_; }
   const std::optional<Position>& Failure() const { return error_; }
   std::vector<Zap2ItData>& Records() { return records_; }
@@ -179,6 +215,19 @@ class GuideParse {
   Position Here(std::string message) const {
     return Position{static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
                     static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser_)) + 1, std::move(message)};
+  }
+
+  // A UTF-16 byte-order mark decides the encoding over the declaration.
+  void SetEncodingByMark(std::string_view start) {
+    if (start.starts_with("\xff\xfe")) XML_SetEncoding(parser_, "UTF-16LE");
+    if (start.starts_with("\xfe\xff")) XML_SetEncoding(parser_, "UTF-16BE");
+  }
+
+  // Parses the bytes in the parser's buffer; false when the parse ended.
+  bool Feed(std::size_t size, bool last) {
+    if (XML_ParseBuffer(parser_, static_cast<int>(size), last) == XML_STATUS_OK) return true;
+    if (!done_ && root_seen_ && !error_) error_ = Here(XML_ErrorString(XML_GetErrorCode(parser_)));
+    return false;
   }
 
   // Ends the parse: the outcome is known.
@@ -211,6 +260,8 @@ class GuideParse {
     ++self.depth_;
     if (!self.root_seen_) {
       self.root_seen_ = true;
+      self.root_.emplace();
+      AppendUtf8AsWindows1252(*self.root_, name);
       self.is_guide_ = std::strcmp(name, "tv") == 0;
       if (!self.is_guide_) return self.Stop();
       if (self.pending_) {
@@ -227,7 +278,9 @@ class GuideParse {
       self.in_channel_ = true;
       self.channel_ = ChannelTexts{};
       for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-        if (std::strcmp(attribute[0], "id") == 0) AppendUtf8AsWindows1252(self.channel_.id, attribute[1]);
+        if (std::strcmp(attribute[0], "id") != 0) continue;
+        AppendUtf8AsWindows1252(self.channel_.id, attribute[1]);
+        ++self.id_counts_[attribute[1]];
       }
     } else if (self.in_channel_ && self.depth_ == 3) {
       const bool lcn = std::strcmp(name, "lcn") == 0;
@@ -272,6 +325,7 @@ class GuideParse {
   XML_Parser parser_;
   int depth_ = 0;
   bool root_seen_ = false;
+  std::optional<std::string> root_;
   bool is_guide_ = false;
   bool done_ = false;
   std::optional<Position> pending_;  // an entity declaration before the root
@@ -282,6 +336,8 @@ class GuideParse {
   bool capturing_lcn_ = false;
   std::string captured_;   // its text so far, in UTF-8
   std::vector<Zap2ItData> records_;
+  // How many channels have each id, by the id as the document spells it.
+  std::unordered_map<std::string, int> id_counts_;
 };
 
 }  // namespace
@@ -291,7 +347,8 @@ bool TryLoadXmltv(const std::string& name) {
   GuideParse parse;
   {
     const FileDescriptor file(OpenRegularFile(name));
-    parse.Run(file);
+    ByteSource source(file);
+    parse.Run(source);
   }
   if (!parse.IsGuide()) return false;
   if (const auto& failure = parse.Failure()) {
@@ -300,7 +357,14 @@ bool TryLoadXmltv(const std::string& name) {
   }
   Zap2ItList = std::move(parse.Records());
   Zap2ItCount = static_cast<int>(Zap2ItList.size()) - 1;
+  parse.NoteIds(LastReadNotes);
   return true;
+}
+
+std::optional<std::string> XmlRootName(std::string_view head) {
+  GuideParse parse;
+  parse.RunOnHead(head);
+  return parse.Root();
 }
 
 }  // namespace chanxref

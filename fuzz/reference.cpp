@@ -1,6 +1,7 @@
 #include "fuzz/reference.h"
 
 #include <expat.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <climits>
@@ -562,6 +563,9 @@ const std::regex& NumberAndName() {
 }
 
 std::string StnNumOf(std::string id) {
+  static const std::regex epg123("EPG123\\.([0-9]+)\\.schedulesdirect\\.org");
+  std::smatch m;
+  if (std::regex_match(id, m, epg123)) return m[1];
   if (id.size() >= 2 && id[0] == 'I' && std::isdigit(static_cast<unsigned char>(id[1]))) id.erase(0, 1);
   std::vector<std::string> pieces(1);
   for (const char c : id) {
@@ -574,12 +578,14 @@ std::string StnNumOf(std::string id) {
   static const std::regex digits("[0-9]+");
   std::size_t run = 0;
   while (run < pieces.size() && std::regex_match(pieces[run], digits)) ++run;
-  if (run == 0 || (run == pieces.size() && run > 1)) return {};
+  if (run == 0 || (run == pieces.size() && run > 1) || pieces[run - 1].size() < 5) return {};
   return pieces[run - 1];
 }
 
 struct Channel {
   std::string id;
+  std::string raw_id;  // as the document spells it
+  bool has_id = false;
   std::vector<std::string> lcns, names;  // trimmed, in Windows-1252
 };
 
@@ -605,6 +611,38 @@ Zap2ItData ChannelRecord(const Channel& c) {
   r.Channel = channel.value_or("");
   r.StaName = name.value_or("");
   return r;
+}
+
+// A gzip file's members inflated whole, one after the other, as long as
+// the next starts with gzip's magic bytes; `problem` says why inflating
+// stopped early. (Fuzz-sized input never inflates past the readers' bound
+// on compression bombs.)
+std::string Gunzip(std::string_view data, std::optional<std::string>& problem) {
+  std::string out;
+  z_stream z{};
+  inflateInit2(&z, 16 + MAX_WBITS);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  for (;;) {
+    char piece[4096];
+    z.next_out = reinterpret_cast<Bytef*>(piece);
+    z.avail_out = sizeof piece;
+    const int status = inflate(&z, Z_NO_FLUSH);
+    out.append(piece, sizeof piece - z.avail_out);
+    if (status == Z_STREAM_END) {
+      const std::string_view rest = data.substr(data.size() - z.avail_in);
+      if (rest.substr(0, 2) != "\x1f\x8b") break;
+      inflateReset(&z);
+    } else if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_STREAM_ERROR) {
+      problem = "corrupt gzip data (" + std::string(z.msg != nullptr ? z.msg : "no message") + ")";
+      break;
+    } else if (z.avail_in == 0 && z.avail_out != 0) {
+      problem = "truncated gzip data";
+      break;
+    }
+  }
+  inflateEnd(&z);
+  return out;
 }
 
 // The whole document in one call to the parser; the elements' texts are
@@ -666,7 +704,10 @@ XmltvResult ReadXmltv(std::string_view data) {
           m.in_channel = true;
           m.channels.emplace_back();
           for (int i = 0; attributes[i] != nullptr; i += 2) {
-            if (std::string(attributes[i]) == "id") m.channels.back().id = ToWindows1252(attributes[i + 1]);
+            if (std::string(attributes[i]) != "id") continue;
+            m.channels.back().id = ToWindows1252(attributes[i + 1]);
+            m.channels.back().raw_id = attributes[i + 1];
+            m.channels.back().has_id = true;
           }
         }
         if (m.in_channel && m.depth == 3 && (element == "lcn" || element == "display-name")) {
@@ -701,14 +742,26 @@ XmltvResult ReadXmltv(std::string_view data) {
         return static_cast<int>(XML_STATUS_OK);
       },
       nullptr);
-  const bool parsed = XML_Parse(m.parser, data.data(), static_cast<int>(data.size()), XML_TRUE) == XML_STATUS_OK;
+  std::optional<std::string> cut_short;
+  const std::string document = data.substr(0, 2) == "\x1f\x8b" ? Gunzip(data, cut_short) : std::string(data);
+  if (document.substr(0, 2) == "\xff\xfe") XML_SetEncoding(m.parser, "UTF-16LE");
+  if (document.substr(0, 2) == "\xfe\xff") XML_SetEncoding(m.parser, "UTF-16BE");
+  const bool parsed =
+      XML_Parse(m.parser, document.data(), static_cast<int>(document.size()), !cut_short) == XML_STATUS_OK;
   if (!parsed && !m.stopped && m.root && !m.problem) m.problem = m.Where(XML_ErrorString(XML_GetErrorCode(m.parser)));
+  if (parsed && cut_short && !m.stopped && m.root && !m.problem) m.problem = m.Where(*cut_short);
   XML_ParserFree(m.parser);
   XmltvResult result;
   result.guide = m.root == "tv";
   if (!result.guide) return result;
   result.error = m.problem;
   for (const Channel& c : m.channels) result.records.push_back(ChannelRecord(c));
+  std::map<std::string, int> counts;
+  for (const Channel& c : m.channels) {
+    if (c.has_id) ++counts[c.raw_id];
+  }
+  result.channel_ids = static_cast<int>(counts.size());
+  for (const auto& [id, count] : counts) result.repeated_ids += count > 1 ? 1 : 0;
   return result;
 }
 
@@ -734,17 +787,101 @@ bool Begins(const std::string& line, const std::string& prefix) { return line.co
 
 }  // namespace
 
+namespace {
+
+// A code point as UTF-8.
+std::string Utf8Of(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+  } else if (code < 0x10000) {
+    out += {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+  } else {
+    out += {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+  }
+  return out;
+}
+
+// Well-formed UTF-8 by the table of the Unicode standard (3.9, table 3-7).
+bool IsUtf8(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto in = [](unsigned char b, unsigned low, unsigned high) { return b >= low && b <= high; };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = byte(i);
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (b <= 0x7F) length = 1;
+    else if (in(b, 0xC2, 0xDF)) length = 2;
+    else if (b == 0xE0) length = 3, low = 0xA0;
+    else if (in(b, 0xE1, 0xEC) || in(b, 0xEE, 0xEF)) length = 3;
+    else if (b == 0xED) length = 3, high = 0x9F;
+    else if (b == 0xF0) length = 4, low = 0x90;
+    else if (in(b, 0xF1, 0xF3)) length = 4;
+    else if (b == 0xF4) length = 4, high = 0x8F;
+    else return false;
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (!in(byte(i + k), k == 1 ? low : 0x80, k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// The log's text after its byte-order mark: UTF-16 decoded to UTF-8, and
+// whether the text is UTF-8.
+std::string LogText(std::string_view data, bool& utf8) {
+  if (data.substr(0, 3) == "\xef\xbb\xbf") data.remove_prefix(3);
+  if (data.substr(0, 2) != "\xff\xfe" && data.substr(0, 2) != "\xfe\xff") {
+    utf8 = IsUtf8(data);
+    return std::string(data);
+  }
+  utf8 = true;
+  const bool big = data[0] == '\xfe';
+  std::vector<char32_t> units;
+  for (std::size_t i = 2; i + 1 < data.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(data[i]), b = static_cast<unsigned char>(data[i + 1]);
+    units.push_back(big ? a * 256u + b : b * 256u + a);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char32_t u = units[i];
+    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      text += Utf8Of(0x10000 + (u - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      text += Utf8Of(high || low ? 0xFFFD : u);
+    }
+  }
+  if (data.size() % 2 == 1) text += Utf8Of(0xFFFD);
+  return text;
+}
+
+bool AllDigitsText(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
 bool IsScanLog(std::string_view data) {
-  for (const std::string& line : LogLines(data)) {
+  bool utf8 = false;
+  for (const std::string& line : LogLines(LogText(data, utf8))) {
     if (!line.empty()) return Begins(line, "SCANNING: ");
   }
   return false;
 }
 
-std::vector<SiliconDustData> ReadScanLog(std::string_view data) {
-  std::vector<SiliconDustData> out;
+ScanLogResult ReadScanLog(std::string_view data) {
+  ScanLogResult result;
+  bool utf8 = false;
+  const std::string text = LogText(data, utf8);
   std::string frequency, physical, modulation;
-  for (const std::string& line : LogLines(data)) {
+  for (const std::string& line : LogLines(text)) {
     if (Begins(line, "SCANNING: ")) {
       const std::string rest = line.substr(10);
       frequency = TextBefore(rest, ' ');
@@ -763,26 +900,29 @@ std::vector<SiliconDustData> ReadScanLog(std::string_view data) {
       }
     } else if (Begins(line, "LOCK: ")) {
       modulation = TextBefore(line.substr(6), ' ');
-    } else if (Begins(line, "PROGRAM ")) {
-      const std::string rest = line.substr(8);
+      if (modulation != "none") ++result.locked;
+    } else if (Begins(line, "PROGRAM ") || Begins(line, "PROGRAM: ")) {
+      const std::string rest = line.substr(line[7] == ':' ? 9 : 8);
       const std::string number = TextBefore(rest, ':');
+      if (line[7] == ':' && !AllDigitsText(number)) continue;
       std::string tail = number.size() < rest.size() ? rest.substr(number.size() + 1) : "";
       if (Begins(tail, " ")) tail.erase(0, 1);
       const std::string word = TextBefore(tail, ' ');
       std::string name = tail.substr(word.size());
       if (const std::size_t cut = name.find(" ("); cut != std::string::npos) name.resize(cut);
+      auto stored = [&](const std::string& field) { return utf8 ? ToWindows1252(field) : field; };
       SiliconDustData r;
-      r.Modulation = modulation;
-      r.Frequency = frequency;
-      r.PhyProg = physical + "-" + number;
-      r.GuideNumber = word == "0" ? "" : word;
-      r.GuideName = TrimText(name);
+      r.Modulation = stored(modulation);
+      r.Frequency = stored(frequency);
+      r.PhyProg = stored(physical + "-" + number);
+      r.GuideNumber = word == "0" ? "" : stored(word);
+      r.GuideName = stored(TrimText(name));
       r.Resolution = "";
       r.Aspect = "";
-      out.push_back(r);
+      result.records.push_back(r);
     }
   }
-  return out;
+  return result;
 }
 
 }  // namespace chanxref::ref

@@ -28,19 +28,27 @@ std::vector<Zap2ItData> ReadZap2It(std::string_view data);
 std::vector<SiliconDustData> ReadSiliconDust(std::string_view data);
 std::vector<SageScanData> ReadSageScan(std::string_view data);
 
-// An XMLTV guide: whether the root element is "tv", the error text after
-// "FILE: " when it is not well-formed up to the first <programme> or
-// declares entities, and one record per channel.
+// An XMLTV guide, plain or gzip-compressed: whether the root element is
+// "tv", the error text after "FILE: " when it is not well-formed up to the
+// first <programme>, declares entities or its compressed data stops early,
+// one record per channel, and the counts of distinct and repeated ids.
 struct XmltvResult {
   bool guide = false;
   std::optional<std::string> error;
   std::vector<Zap2ItData> records;
+  int channel_ids = 0;
+  int repeated_ids = 0;
 };
 XmltvResult ReadXmltv(std::string_view data);
 
-// The tuner's scan log: detection and one record per "PROGRAM " line.
+// The tuner's scan log: detection, one record per program line, and the
+// count of LOCK: lines that locked.
 bool IsScanLog(std::string_view data);
-std::vector<SiliconDustData> ReadScanLog(std::string_view data);
+struct ScanLogResult {
+  std::vector<SiliconDustData> records;
+  int locked = 0;
+};
+ScanLogResult ReadScanLog(std::string_view data);
 
 struct PropertySplit {
   std::vector<std::string> parts;  // every segment, the last one without "="

@@ -42,9 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace chanxref;
   static const fuzz::ReaderFiles files("scan-log", "scan-log-prior", "scan-log-large-prior", Log);
   const std::string bytes = MaybeBehindEmptyLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  const bool log = ref::IsScanLog(bytes);
+  const ref::ScanLogResult model = log ? ref::ReadScanLog(bytes) : ref::ScanLogResult{};
   fuzz::CheckReader(LoadSiliconDustSlot, SiliconDustList, SiliconDustCount, bytes, files.file,
                     size % 8 == 1 ? files.large_prior : files.small_prior,
-                    ref::IsScanLog(bytes) ? ref::ReadScanLog(bytes) : ref::ReadSiliconDust(bytes),
-                    "   -|   -|   -|   -|   -|   -|   -");
+                    log ? model.records : ref::ReadSiliconDust(bytes), "   -|   -|   -|   -|   -|   -|   -");
+  // What the load summary says of a log without programs.
+  LoadSiliconDustSlot(files.file.Name());
+  FUZZ_CHECK(SlotLoads[kSiliconDustSlot].notes.locked == model.locked,
+             "locked " + std::to_string(SlotLoads[kSiliconDustSlot].notes.locked) + ", expected " +
+                 std::to_string(model.locked));
+  ResetState();
   return 0;
 }

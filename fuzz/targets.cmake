@@ -11,7 +11,9 @@ function(chanxref_add_fuzz_support name)
   add_library(${name} STATIC ${CHANXREF_FUZZ_DIR}/fuzz_support.cpp ${CHANXREF_FUZZ_DIR}/reference.cpp)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC chanxref_core)
-  # The guide's plain model parses with expat as well, a whole document at once.
+  # The guide's plain model parses with expat as well, a whole document at once,
+  # inflated whole by zlib first when compressed.
   find_package(EXPAT 2.4 REQUIRED)
-  target_link_libraries(${name} PRIVATE EXPAT::EXPAT)
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(${name} PRIVATE EXPAT::EXPAT ZLIB::ZLIB)
 endfunction()

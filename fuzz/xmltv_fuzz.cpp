@@ -1,6 +1,7 @@
-// The Zap2It slot on any bytes: an XMLTV guide checked against the plain
-// model of the guide's rules, any other file against the listing reader's
-// model; a broken guide gives its error and leaves the slot as it was.
+// The Zap2It slot on any bytes: an XMLTV guide, plain or gzip-compressed,
+// checked against the plain model of the guide's rules, any other file
+// against the listing reader's model; a broken guide gives its error and
+// leaves the slot as it was.
 
 #include <cstdint>
 #include <string>
@@ -27,10 +28,11 @@ std::string Guide(int channels) {
 
 // For some sizes, the bytes behind a long comment, so that the parser's
 // 256 KiB chunks end inside them. Not for a document with an XML
-// declaration or a byte-order mark, which must stand first.
+// declaration, a byte-order mark or gzip's magic bytes, which must stand
+// first.
 std::string MaybeBehindALongComment(std::string_view data) {
   if (data.size() % 16 != 5 || data.substr(0, 2) == "<?" || data.substr(0, 3) == "\xef\xbb\xbf" ||
-      data.substr(0, 2) == "\xff\xfe" || data.substr(0, 2) == "\xfe\xff") {
+      data.substr(0, 2) == "\xff\xfe" || data.substr(0, 2) == "\xfe\xff" || data.substr(0, 2) == "\x1f\x8b") {
     return std::string(data);
   }
   const std::size_t on_boundary = data.size() * 3 / 5;
@@ -50,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckReader(LoadZap2ItSlot, Zap2ItList, Zap2ItCount, bytes, files.file,
                       size % 8 == 1 ? files.large_prior : files.small_prior,
                       model.guide ? model.records : ref::ReadZap2It(bytes), "   -|   -|   -");
+    // The ids the load summary counts.
+    LoadZap2ItSlot(files.file.Name());
+    const ReadNotes& notes = SlotLoads[kZap2ItSlot].notes;
+    FUZZ_CHECK(notes.channel_ids == model.channel_ids && notes.repeated_ids == model.repeated_ids,
+               "ids " + std::to_string(notes.channel_ids) + "/" + std::to_string(notes.repeated_ids) + ", expected " +
+                   std::to_string(model.channel_ids) + "/" + std::to_string(model.repeated_ids));
+    ResetState();
     return 0;
   }
   files.file.Write(bytes);

@@ -173,7 +173,7 @@ std::string ModelDump(int tag, std::string_view bytes) {
       list(guide.guide ? guide.records : ref::ReadZap2It(bytes));
       break;
     }
-    case kSiliconDustSlot: list(ref::IsScanLog(bytes) ? ref::ReadScanLog(bytes) : ref::ReadSiliconDust(bytes)); break;
+    case kSiliconDustSlot: list(ref::IsScanLog(bytes) ? ref::ReadScanLog(bytes).records : ref::ReadSiliconDust(bytes)); break;
     case kSageScanSlot: list(ref::ReadSageScan(bytes)); break;
     default: {
       const ref::Properties p = ref::ReadProperties(bytes);

@@ -211,19 +211,19 @@ TEST_F(CliTest, RemapThenSiliconDustShowsRenamedNames) {
 TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
   const std::string guide = root + "/xmltv.xml", log = root + "/scan.txt";
   WriteFile(guide, "<?xml version=\"1.0\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n<tv>\n"
-               "<channel id=\"I11.labs.zap2it.com\"><display-name>2.1 WXYZ</display-name></channel>\n"
-               "<programme channel=\"I11.labs.zap2it.com\"><title>News</title></programme>\n</tv>\n");
+               "<channel id=\"I10011.labs.zap2it.com\"><display-name>2.1 WXYZ</display-name></channel>\n"
+               "<programme channel=\"I10011.labs.zap2it.com\"><title>News</title></programme>\n</tv>\n");
   WriteFile(log, "SCANNING: 57000 (us-cable:8)\nLOCK: qam256 (ss=100)\nPROGRAM 3: 2.1 WXYZ\n");
   const CliRun r = Cli({"--dir", dir, "--zap2it", guide, "--silicondust", log, "zap2it", "silicondust", "remap"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "Sta Name Channel StnNum\n-------- ------- ------\n"
-                   "WXYZ    " "     2.1" "     11\n" +
-                   kHDHRHead + "qam256" " " "8-3       " "     57000" "    2.1" "     WXYZ" "           " "       " "     2.1" "     11\n"
+                   "WXYZ    " "     2.1" "  10011\n" +
+                   kHDHRHead + "qam256" " " "8-3       " "     57000" "    2.1" "     WXYZ" "           " "       " "     2.1" "  10011\n"
                    "            Remap to:             Sage Scan   HD-HR\n"
                    " Channel   Number   Name   StnNum Frequency Frequency\n"
                    "---------- ------ -------- ------ --------- ---------\n"
-                   "8-2-1     " "    2.1" "     WXYZ" "     11" "     57000" "     57000\n");
+                   "8-2-1     " "    2.1" "     WXYZ" "  10011" "     57000" "     57000\n");
   // The load summary names what each file was read as, and why one gave
   // nothing.
   EXPECT_EQ(Cli({"--no-defaults", "--zap2it", guide, "--silicondust", log, "files"}).out,

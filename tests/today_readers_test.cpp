@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/input_file.h"
 #include "core/loading.h"
 #include "core/readers.h"
 #include "core/state.h"
@@ -46,50 +47,60 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("2.1.12345") + Channel("I2") + Channel("10436.") + Channel("12.x.34") + Channel("II10.x") +
              Channel("i10.x") + Channel("I.10") + Channel(".10") + Channel(" 10") + Channel("1a.2") + Channel("") +
              "  <channel><display-name>A</display-name></channel>\n"),
-       "count=18\n10436||\n12345||\n10436||\n10436||\n||\n||\n||\n2||\n10436||\n12||\n||\n||\n||\n||\n||\n||\n||\n||A"},
+       "count=18\n10436||\n12345||\n10436||\n10436||\n||\n||\n||\n||\n10436||\n||\n||\n||\n||\n||\n||\n||\n||\n||A"},
+      // EPG123's ids give their digits, however many; the other rules give
+      // no number of fewer than five digits (channel or sequence numbers).
+      {"Epg123AndShortNumbers",
+       Guide(Channel("EPG123.66025.schedulesdirect.org") + Channel("EPG123.123.schedulesdirect.org") +
+             Channel("EPG123..schedulesdirect.org") + Channel("EPG123.6602a.schedulesdirect.org") +
+             Channel("epg123.66025.schedulesdirect.org") + Channel("EPG123.66025.schedulesdirect.org.x") +
+             Channel("EPG123.66025.json.schedulesdirect.org") + Channel("16") + Channel("1") + Channel("110") +
+             Channel("1234") + Channel("01234") + Channel("I12.1.23.x") + Channel("I2.1.1234.zap2it.com") +
+             Channel("I1234.labs.zap2it.com") + Channel("123456.x")),
+       "count=16\n66025||\n123||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n01234||\n||\n||\n||\n123456||"},
       {"NumberAndNameSpellings",
-       Guide(Channel("1", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) + Channel("2", Name("2.1 WGRZ")) +
-             Channel("3", Name("WGRZ") + Name("NBC")) + Channel("4", Name("NBC 2") + Name("702 WGRZ") + Name("7")) +
-             Channel("5", Name("BBC One")) + Channel("6", Name("2-1") + Name("X")) + Channel("7")),
-       "count=7\n1|2.1|WGRZ\n2|2.1|WGRZ\n3||WGRZ\n4|7|WGRZ\n5||BBC One\n6|2-1|X\n7||"},
+       Guide(Channel("10001", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) + Channel("10002", Name("2.1 WGRZ")) +
+             Channel("10003", Name("WGRZ") + Name("NBC")) + Channel("10004", Name("NBC 2") + Name("702 WGRZ") + Name("7")) +
+             Channel("10005", Name("BBC One")) + Channel("10006", Name("2-1") + Name("X")) + Channel("10007")),
+       "count=7\n10001|2.1|WGRZ\n10002|2.1|WGRZ\n10003||WGRZ\n10004|7|WGRZ\n10005||BBC One\n10006|2-1|X\n10007||"},
       {"LcnComesFirst",
-       Guide(Channel("1", Name("2.1 WGRZ") + Lcn(" 7 ") + Lcn("8")) + Channel("2", Lcn("") + Name("2.1")) +
-             Channel("3", Lcn("  \n ") + Name("ABC"))),
-       "count=3\n1|7|WGRZ\n2||2.1\n3||ABC"},
+       Guide(Channel("10001", Name("2.1 WGRZ") + Lcn(" 7 ") + Lcn("8")) + Channel("10002", Lcn("") + Name("2.1")) +
+             Channel("10003", Lcn("  \n ") + Name("ABC"))),
+       "count=3\n10001|7|WGRZ\n10002||2.1\n10003||ABC"},
       // Names are trimmed; the name after "number " is taken as it stands.
       // A tab is no word break, and "2.1.1" is no channel number.
       {"TrimmingAndWords",
-       Guide(Channel("1", Name(" \n\t25.1  KAVU \r\n")) + Channel("2", Name("2.1\tWGRZ")) +
-             Channel("3", Name("2.1.1 Z")) + Channel("4", Name("") + Name("  ") + Name("ABC")) + Channel("5", Name(" ")) +
-             Channel("6", Name("12") + Name("12 ABC")) + Channel("7", Name("1. A") + Name("-1"))),
-       "count=7\n1|25.1| KAVU\n2||2.1\tWGRZ\n3||2.1.1 Z\n4||ABC\n5||\n6|12|ABC\n7||-1"},
+       Guide(Channel("10001", Name(" \n\t25.1  KAVU \r\n")) + Channel("10002", Name("2.1\tWGRZ")) +
+             Channel("10003", Name("2.1.1 Z")) + Channel("10004", Name("") + Name("  ") + Name("ABC")) + Channel("10005", Name(" ")) +
+             Channel("10006", Name("12") + Name("12 ABC")) + Channel("10007", Name("1. A") + Name("-1"))),
+       "count=7\n10001|25.1| KAVU\n10002||2.1\tWGRZ\n10003||2.1.1 Z\n10004||ABC\n10005||\n10006|12|ABC\n10007||-1"},
       {"EntitiesAndCharacters",
-       Guide(Channel("1", Name("AT&amp;T") + Name("&#233;t&#xE9; &lt;x&gt;")) +
-             Channel("2", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
-             Channel("3", Name("&#x20AC;&#x3A9;&#x1F600;&#x81;&#x80;") + Name("&quot;&apos;")) +
-             Channel("4", Name("<![CDATA[A&B <c>]]>"))),
-       "count=4\n1||AT&T\n2||T\xe9l\xe9-Qu\xe9" "bec\n3||\x80??\x81?\n4||A&B <c>"},
+       Guide(Channel("10001", Name("AT&amp;T") + Name("&#233;t&#xE9; &lt;x&gt;")) +
+             Channel("10002", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
+             Channel("10003", Name("&#x20AC;&#x3A9;&#x1F600;&#x81;&#x80;") + Name("&quot;&apos;")) +
+             Channel("10004", Name("<![CDATA[A&B <c>]]>"))),
+       "count=4\n10001||AT&T\n10002||T\xe9l\xe9-Qu\xe9" "bec\n10003||\x80??\x81?\n10004||A&B <c>"},
       // Texts of elements inside a display name count; names and channels
       // outside their places do not.
       {"OnlyTheGuidesOwnPlaces",
-       Guide(Channel("1", Name("2.1 <b>WG</b>RZ") + "<x><display-name>9</display-name><lcn>9</lcn></x>") +
-             "  <group><channel id=\"2\"/></group>\n" + Channel("3", "<icon src=\"a.png\"/><url>u</url>") +
-             "  <channel id=\"4\"/>\n"),
-       "count=3\n1|2.1|WGRZ\n3||\n4||"},
+       Guide(Channel("10001", Name("2.1 <b>WG</b>RZ") + "<x><display-name>9</display-name><lcn>9</lcn></x>") +
+             "  <group><channel id=\"10002\"/></group>\n" + Channel("10003", "<icon src=\"a.png\"/><url>u</url>") +
+             "  <channel id=\"10004\"/>\n"),
+       "count=3\n10001|2.1|WGRZ\n10003||\n10004||"},
       // The channels come before the programmes; what follows the first
       // programme is never read, broken or not.
       {"StopsAtTheFirstProgramme",
-       Guide(Channel("I1.x", Name("1 A")) + kProgramme + Channel("I2.x", Name("2 B"))) + "<broken",
-       "count=1\n1|1|A"},
-      {"ProgrammeInsideAChannel", "<tv>" + Channel("5", Name("5 A") + "<programme/>" + Name("B")) + "<broken",
-       "count=1\n5|5|A"},
+       Guide(Channel("I10001.x", Name("1 A")) + kProgramme + Channel("I10002.x", Name("2 B"))) + "<broken",
+       "count=1\n10001|1|A"},
+      {"ProgrammeInsideAChannel", "<tv>" + Channel("10005", Name("5 A") + "<programme/>" + Name("B")) + "<broken",
+       "count=1\n10005|5|A"},
       {"ByteOrderMarkCommentsAndCrLf",
        "\xef\xbb\xbf<?xml version=\"1.0\"?>\r\n<!-- from a grabber -->\r\n<?xml-stylesheet href=\"x\"?>\r\n"
-       "<tv>\r\n<channel id=\"I7.x\">\r\n<display-name>7 KABC</display-name>\r\n</channel>\r\n</tv>\r\n",
-       "count=1\n7|7|KABC"},
+       "<tv>\r\n<channel id=\"I10007.x\">\r\n<display-name>7 KABC</display-name>\r\n</channel>\r\n</tv>\r\n",
+       "count=1\n10007|7|KABC"},
       {"EmptyGuide", "<tv/>", "count=0"},
-      {"OneLongLine", "<tv>" + Channel("9", Name("9.1 A")) + Channel("10", Lcn("10")) + "</tv>",
-       "count=2\n9|9.1|A\n10|10|"},
+      {"OneLongLine", "<tv>" + Channel("10009", Name("9.1 A")) + Channel("10010", Lcn("10")) + "</tv>",
+       "count=2\n10009|9.1|A\n10010|10|"},
   };
   return cases;
 }
@@ -118,19 +129,19 @@ TEST(GuideEncodingTest, DeclaredEncodingsAreDecoded) {
     return out;
   };
   const std::u16string doc =
-      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv><channel id=\"I3.x\">"
+      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv><channel id=\"I10003.x\">"
       u"<display-name>T\u00e9l\u00e9\u20ac\u03a9</display-name></channel></tv>";
-  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I3.x\">"
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I10003.x\">"
                              "<display-name>T\xe9l\xe9\x80</display-name></channel></tv>";
-  const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I3.x\">"
+  const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I10003.x\">"
                              "<display-name>T\xe9l\xe9\x80\x81</display-name></channel></tv>";
   const std::pair<std::string, std::string> cases[] = {
-      {utf16(doc, false), "3||T\xe9l\xe9\x80?"},
-      {utf16(doc, true), "3||T\xe9l\xe9\x80?"},
+      {utf16(doc, false), "10003||T\xe9l\xe9\x80?"},
+      {utf16(doc, true), "10003||T\xe9l\xe9\x80?"},
       // ISO-8859-1's 0x80 is the control character U+0080, which
       // Windows-1252 lacks.
-      {latin1, "3||T\xe9l\xe9?"},
-      {cp1252, "3||T\xe9l\xe9\x80\x81"},
+      {latin1, "10003||T\xe9l\xe9?"},
+      {cp1252, "10003||T\xe9l\xe9\x80\x81"},
   };
   for (const auto& [bytes, record] : cases) {
     ASSERT_TRUE(TryLoadXmltv(dir.Write("guide.xml", bytes))) << record;
@@ -154,6 +165,45 @@ std::string WithCrLf(const std::string& text) {
   for (const char c : text) out += c == '\n' ? "\r\n" : std::string(1, c);
   return out;
 }
+
+// UTF-8 text as UTF-16 with its byte-order mark, as PowerShell's ">" saves
+// a log.
+std::string Utf16(const std::string& utf8, bool big_endian = false) {
+  std::string out = big_endian ? "\xfe\xff" : "\xff\xfe";
+  auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += big_endian ? std::string{high, low} : std::string{low, high};
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return out;
+}
+
+// A log whose line `line` starts `offset` bytes before the end of the
+// reader's first chunk, behind a SCANNING line and a long line of padding.
+std::string AtChunkEnd(const std::string& line, std::size_t offset) {
+  const std::string head = "SCANNING: 1 (m:2)\n";
+  return head + std::string(kReadChunk - head.size() - offset - 1, 'x') + "\n" + line;
+}
+
+// Names in UTF-8, as the tool prints them: "WDR HD K\u00f6ln", the euro sign
+// and the Greek Omega (which Windows-1252 lacks).
+const std::string kUtf8Log =
+    "SCANNING: 522000000 (de-bcast:27)\nLOCK: t8qam64 (ss=90 snq=80 seq=100)\nPROGRAM 28006: 0 WDR HD K\xc3\xb6ln\n"
+    "PROGRAM 28007: 0 \xe2\x82\xac \xce\xa9\n";
+const std::string kUtf8LogDump =
+    "count=2\nt8qam64|522000000|27-28006||WDR HD K\xf6ln||\nt8qam64|522000000|27-28007||\x80 ?||";
 
 const std::vector<ReaderCase>& LogCases() {
   static const std::vector<ReaderCase> cases = {
@@ -188,6 +238,40 @@ const std::vector<ReaderCase>& LogCases() {
       {"LoneCrAndCtrlZ", "SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 A\rB\x1a\nPROGRAM 2: 2.1 C\r\r\nPROGRAM 3: 3.1 D\r",
        "count=3\n|1|2-1|1.1|A\rB\x1a||\n|1|2-2|2.1|C||\n|1|2-3|3.1|D||"},
       {"OnlyTheScanningLine", "SCANNING: ", "count=0"},
+      // The tool before about 2010: "PROGRAM: N: REST" is a program when N
+      // is all digits; "PROGRAM: tsid=..." and the like are not.
+      {"OlderForm",
+       "SCANNING: 593000000 (us-bcast:35)\nLOCK: 8vsb (ss=100 snq=100 seq=100)\nPROGRAM: 1: 6.1 WPVI-HD\n"
+       "PROGRAM: 2: 6.2 WPVI-SD (encrypted)\nPROGRAM: tsid=0x82B2\nPROGRAM: 3: 0\nPROGRAM: 4\nPROGRAM: x: 1.1 A\n"
+       "PROGRAM: : 1.1 A\nPROGRAM:5: 1.1 A\nPROGRAM:  6: 1.1 A\nPROGRAM: 7 : 1.1 A\nPROGRAM: 08: 1.1 B\n",
+       "count=5\n8vsb|593000000|35-1|6.1|WPVI-HD||\n8vsb|593000000|35-2|6.2|WPVI-SD||\n8vsb|593000000|35-3||||\n"
+       "8vsb|593000000|35-4||||\n8vsb|593000000|35-08|1.1|B||"},
+      // Byte-order marks: UTF-8's is skipped, UTF-16's decides the text's
+      // encoding; detection looks at the first non-empty line after it.
+      {"Utf8ByteOrderMark", "\xef\xbb\xbf" + kLog, kLogDump},
+      {"Utf8ByteOrderMarkThenEmptyLines", "\xef\xbb\xbf\r\n\n" + kLog, kLogDump},
+      {"Utf16LittleEndianCrLf", Utf16(WithCrLf(kLog)), kLogDump},
+      {"Utf16BigEndian", Utf16("\n" + kLog, true), kLogDump},
+      {"Utf16Names", Utf16(kUtf8Log), kUtf8LogDump},
+      // A lone surrogate (high, then low) and an odd last byte are U+FFFD,
+      // which the page lacks; a pair is one character.
+      {"Utf16BrokenUnits",
+       Utf16("SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 A") + "\x00\xd8"s + Utf16("B \xf0\x9f\x98\x80\nPROGRAM 2: 2.1 C").substr(2) +
+           "\x00\xdc"s + Utf16("\nPROGRAM 3: 3.1 D").substr(2) + "\x44",
+       "count=3\n|1|2-1|1.1|A?B ?||\n|1|2-2|2.1|C?||\n|1|2-3|3.1|D?||"},
+      {"Utf8Names", kUtf8Log, kUtf8LogDump},
+      // One byte that is not UTF-8, anywhere in the log, makes the whole log
+      // Windows-1252.
+      {"Windows1252WhenAnyByteIsNotUtf8", kUtf8Log + "TSID: 0x\xff\n",
+       "count=2\nt8qam64|522000000|27-28006||WDR HD K\xc3\xb6ln||\nt8qam64|522000000|27-28007||\xe2\x82\xac \xce\xa9||"},
+      {"Windows1252WhenTheLogEndsInsideACharacter", "SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 \xc3\xa9\xc3",
+       "count=1\n|1|2-1|1.1|\xc3\xa9\xc3||"},
+      {"Utf8AfterAnUtf8Mark", "\xef\xbb\xbf" + kUtf8Log, kUtf8LogDump},
+      // A character split between the reader's chunks is still one.
+      {"Utf8AcrossChunks", AtChunkEnd("PROGRAM 1: 1.1 K\xc3\xb6ln\n", 17), "count=1\n|1|2-1|1.1|K\xf6ln||"},
+      {"Utf16AcrossChunks",
+       Utf16(AtChunkEnd("PROGRAM 1: 1.1 K\xf0\x9f\x98\x80\xc3\xb6ln\n", 17) + std::string(kReadChunk / 2, '\n')),
+       "count=1\n|1|2-1|1.1|K?\xf6ln||"},
   };
   return cases;
 }
@@ -250,7 +334,11 @@ TEST(DetectionTest, ScanLogsByTheirFirstNonEmptyLine) {
       {"BlankBeforeTheMarker", " SCANNING: 1 (m:2)\n", false},
       {"NoBlankAfterTheColon", "SCANNING:1 (m:2)\n", false},
       {"LowerCase", "scanning: 1 (m:2)\n", false},
-      {"ByteOrderMark", "\xef\xbb\xbfSCANNING: 1 (m:2)\n", false},
+      {"Utf8ByteOrderMark", "\xef\xbb\xbfSCANNING: 1 (m:2)\n", true},
+      {"Utf16ByteOrderMark", Utf16("SCANNING: 1 (m:2)\n"), true},
+      {"Utf16WithoutMark", Utf16("SCANNING: 1 (m:2)\n").substr(2), false},
+      {"TwoMarks", "\xef\xbb\xbf\xef\xbb\xbfSCANNING: 1 (m:2)\n", false},
+      {"JustAMark", "\xff\xfe", false},
       {"LoneCrFirst", "\rSCANNING: 1 (m:2)\n", false},
       {"ProgramFirst", "PROGRAM 1: 2.1 A\nSCANNING: 1 (m:2)\n", false},
       {"TunerScan", "<Program>\n <Modulation>8vsb</Modulation>\n</Program>\nSCANNING: 1\n", false},
@@ -335,9 +423,9 @@ TEST_F(GuideErrorTest, AMissingFileChangesNothingButTheFlag) {
 
 // A guide or log after a longer one leaves exactly its own records.
 TEST_F(GuideErrorTest, ALaterLoadReplacesTheWholeList) {
-  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("a.xml", Guide(Channel("1") + Channel("2") + Channel("3")))));
-  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("b.xml", Guide(Channel("4")))));
-  EXPECT_EQ(test::DumpList(Zap2ItList, Zap2ItCount), "count=1\n4||");
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("a.xml", Guide(Channel("10001") + Channel("10002") + Channel("10003")))));
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("b.xml", Guide(Channel("10004")))));
+  EXPECT_EQ(test::DumpList(Zap2ItList, Zap2ItCount), "count=1\n10004||");
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir_.Write("b.txt", "SCANNING: 9 (m:9)\nPROGRAM 1: 9.1 N\n")));
   EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount), "count=1\n|9|9-1|9.1|N||");
 }
