@@ -87,6 +87,7 @@ done
 info=$(dpkg-deb -I "$deb")
 echo "$info" | grep -q "^ Version: $version$" || fail "package version"
 echo "$info" | grep -q "^ Depends:.*libqt6widgets6" || fail "package dependencies lack Qt 6 widgets"
+echo "$info" | grep -q "^ Depends:.*zlib1g" || fail "package dependencies lack zlib (compressed guides)"
 
 # Debian's checker: no error and no warning. Informational tags may stay
 # (they are listed in the README).

@@ -1,7 +1,8 @@
 // The slot list end to end: every format of the list, given to every slot
 // through its command-line option, is read by the slot it belongs to, and
 // the load summary's content tests and wording agree with what each slot's
-// loaders made of it.
+// loaders made of it; and what the summary says of the files users give a
+// slot that it does not read.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/load_summary.h"
 #include "core/slot_list.h"
 #include "core/state.h"
 #include "tests/state_fixtures.h"
@@ -103,6 +105,117 @@ TEST_F(SlotListTest, EveryFormatThroughEverySlot) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(SlotLoads[format.slot].format, &format);
     EXPECT_TRUE(*FileSlots()[format.slot].loaded);
+  }
+}
+
+// What the load summary says of a file given to a slot: the slot's line
+// after its file name, and the mark of its row (a diagnosis marks it).
+struct SummaryCase {
+  const char* name;
+  SlotTag slot;
+  std::string bytes;
+  std::string line;
+  RowMark mark;
+};
+
+std::string Guide(const std::vector<std::string>& ids) {
+  std::string guide = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+  for (const std::string& id : ids) guide += "<channel id=\"" + id + "\"><display-name>2.1 WXYZ</display-name></channel>\n";
+  return guide + "<channel><display-name>KABC</display-name></channel>\n</tv>\n";
+}
+
+const std::string kChannelListNote =
+    "the tuner's channel list (`lineup.xml`/`lineup.json`): it has no physical channels or program numbers; save a "
+    "scan log instead (see README)";
+
+std::string LineupXml(bool one_line_each) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lineup>\n";
+  for (const char* number : {"2.1", "4.1", "4.2", "7.1", "17.1", "23.1"}) {
+    const std::string n = number;
+    const std::string sep = one_line_each ? "" : "\n";
+    xml += "<Program>" + sep + "<GuideNumber>" + n + "</GuideNumber>" + sep + "<GuideName>A&amp;E</GuideName>" + sep +
+           "<URL>http://192.168.1.20:5004/auto/v" + n + "</URL>" + sep + "</Program>\n";
+  }
+  return xml + "</Lineup>\n";
+}
+
+const std::vector<SummaryCase>& SummaryCases() {
+  const std::string log_head = "SCANNING: 57000000 (us-cable:2)\n";
+  const std::string lineup_json =
+      "[{\"GuideNumber\":\"4.1\",\"GuideName\":\"WIVB-DT\",\"URL\":\"http://192.168.1.20:5004/auto/v4.1\"},"
+      "{\"GuideNumber\":\"7.1\",\"GuideName\":\"WKBW-DT\",\"URL\":\"http://192.168.1.20:5004/auto/v7.1\"}]";
+  const std::string lineups = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmltv-lineups>\n<xmltv-lineup id=\"US-1\">"
+                              "<display-name>Antenna</display-name></xmltv-lineup>\n</xmltv-lineups>\n";
+  static const std::vector<SummaryCase> cases = {
+      // A scan log without programs says what it holds.
+      {"LogThatLockedNothing", kSiliconDustSlot, log_head + "LOCK: none (ss=0 snq=0 seq=0)\n",
+       "(tuner scan log): 0 programs: no PROGRAM lines: no channel locked", RowMark::Conflict},
+      {"LogThatLockedTwo", kSiliconDustSlot,
+       log_head + "LOCK: qam256 (ss=100)\nPROGRAM: tsid=0x82B2\n" + log_head + "LOCK: none\n" + log_head + "LOCK: 8vsb\n",
+       "(tuner scan log): 0 programs: 2 channels locked but no PROGRAM lines", RowMark::Conflict},
+      {"LogThatLockedOne", kSiliconDustSlot, log_head + "LOCK: qam64 (ss=100)\nPROGRAM:1: 2.1 X\n",
+       "(tuner scan log): 0 programs: 1 channel locked but no PROGRAM lines", RowMark::Conflict},
+      {"OlderLog", kSiliconDustSlot, log_head + "LOCK: qam256\nPROGRAM: 1: 6.1 WPVI-HD\nPROGRAM: tsid=0x82B2\n",
+       "(tuner scan log): 1 program", RowMark::Clean},
+      {"Utf16LogInTheGuideSlot", kZap2ItSlot, test::Utf16(log_head + "LOCK: qam256\nPROGRAM 1: 6.1 X\n"),
+       "(Zap2It page): 0 stations: this looks like a tuner scan log", RowMark::Conflict},
+      // Repeated channel ids are counted (channels without an id are not).
+      {"RepeatedIds", kZap2ItSlot, Guide({"I10001.x", "I10002.x", "I10001.x", "16", "I10002.x", "I10001.x"}),
+       "(XMLTV guide): 7 stations, 3 channel ids, 2 repeated", RowMark::Clean},
+      {"OneIdRepeated", kZap2ItSlot, Guide({"16", "16"}), "(XMLTV guide): 3 stations, 1 channel id, 1 repeated",
+       RowMark::Clean},
+      {"NoRepeatedId", kZap2ItSlot, Guide({"I10001.x", "I10002.x"}), "(XMLTV guide): 3 stations", RowMark::Clean},
+      // Compressed files.
+      {"CompressedGuide", kZap2ItSlot, test::Gzip(Guide({"I10001.x"})), "(XMLTV guide): 2 stations", RowMark::Clean},
+      {"CompressedOther", kZap2ItSlot, test::Gzip("Listings\r\n2.1 WGRZ\r\n"),
+       "(Zap2It page): 0 stations: gzip-compressed, not a guide", RowMark::Conflict},
+      {"CompressedNothing", kZap2ItSlot, test::Gzip(""), "(Zap2It page): 0 stations: gzip-compressed, not a guide",
+       RowMark::Conflict},
+      {"CompressedOtherInTheTunerSlot", kSiliconDustSlot, test::Gzip("x"),
+       "(SiliconDust scan): 0 programs: gzip-compressed, not a guide", RowMark::Conflict},
+      {"CompressedGuideInTheTunerSlot", kSiliconDustSlot, test::Gzip(Guide({"I10001.x"})),
+       "(SiliconDust scan): 0 programs: this looks like an XMLTV guide", RowMark::Conflict},
+      // XML of another root in the guide's slot.
+      {"XmltvLineups", kZap2ItSlot, lineups,
+       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+      {"CompressedXmltvLineups", kZap2ItSlot, test::Gzip(lineups),
+       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+      {"Utf16XmltvLineups", kZap2ItSlot, test::Utf16(lineups),
+       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+      {"XmltvLineupsInTheTunerSlot", kSiliconDustSlot, lineups, "(SiliconDust scan): 0 programs: no <Program> elements",
+       RowMark::Conflict},
+      // The tuner's channel list, in the tuner's slot even where the scan's
+      // reader takes records from it, and in any other slot.
+      {"LineupXml", kSiliconDustSlot, LineupXml(true), "(SiliconDust scan): 1 program: " + kChannelListNote,
+       RowMark::Conflict},
+      {"LineupXmlPrettyPrinted", kSiliconDustSlot, LineupXml(false), "(SiliconDust scan): 6 programs: " + kChannelListNote,
+       RowMark::Conflict},
+      {"LineupJson", kSiliconDustSlot, lineup_json, "(SiliconDust scan): 0 programs: " + kChannelListNote,
+       RowMark::Conflict},
+      {"LineupJsonInTheGuideSlot", kZap2ItSlot, lineup_json, "(Zap2It page): 0 stations: " + kChannelListNote,
+       RowMark::Conflict},
+      {"ScanWithProgramNumbers", kSiliconDustSlot,
+       "<Lineup>\n<Program>\n<PhysicalChannel>8</PhysicalChannel>\n<ProgramNumber>3</ProgramNumber>\n"
+       "<GuideNumber>2.1</GuideNumber>\n</Program>\n</Lineup>\n",
+       "(SiliconDust scan): 1 program", RowMark::Clean},
+  };
+  return cases;
+}
+
+TEST_F(SlotListTest, TheSummarySaysWhatAFileIs) {
+  test::TempDir dir;
+  for (const SummaryCase& c : SummaryCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("file", c.bytes);
+    const test::CliRun run = test::Cli({"--no-defaults", kOptions[c.slot], path, "files"});
+    EXPECT_EQ(run.err, "");
+    const std::string start = std::string(kLabels[c.slot]) + ": " + path + " ";
+    const std::size_t at = run.out.find(start);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::size_t end = run.out.find('\n', at);
+    EXPECT_EQ(run.out.substr(at + start.size(), end - at - start.size()), c.line);
+    EXPECT_EQ(SlotSummary(c.slot), start + c.line);
+    EXPECT_EQ(FilesTable().Mark(c.slot), c.mark);
   }
 }
 

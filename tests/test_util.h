@@ -1,7 +1,8 @@
 #pragma once
-// Helpers shared by the tests: private folders for fixture files, special
-// files (FIFO, socket, links) for the I/O error paths, the built programs
-// run as processes, and the canonical dump of a record list.
+// Helpers shared by the tests: private folders for fixture files, fixture
+// text in UTF-16 and gzip, special files (FIFO, socket, links) for the I/O
+// error paths, the built programs run as processes, and the canonical dump
+// of a record list.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -76,6 +79,78 @@ inline std::string Repeat(const std::string& unit, std::size_t times) {
   out.reserve(unit.size() * times);
   for (std::size_t i = 0; i < times; ++i) out += unit;
   return out;
+}
+
+// ---- Encodings of fixture text ----------------------------------------------
+
+// UTF-8 text as UTF-16 with its byte-order mark, as Windows' PowerShell
+// saves a command's output with ">".
+inline std::string Utf16(const std::string& utf8, bool big_endian = false) {
+  std::string out = big_endian ? "\xfe\xff" : "\xff\xfe";
+  auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += big_endian ? std::string{high, low} : std::string{low, high};
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return out;
+}
+
+// A gzip file (one member) made a piece at a time, as grabbers compress
+// their guides.
+class GzipWriter {
+ public:
+  explicit GzipWriter(int level = Z_DEFAULT_COMPRESSION) {
+    if (deflateInit2(&stream_, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("deflateInit2 failed");
+  }
+  ~GzipWriter() { deflateEnd(&stream_); }
+  GzipWriter(const GzipWriter&) = delete;
+  GzipWriter& operator=(const GzipWriter&) = delete;
+
+  void Add(std::string_view bytes) { Run(bytes, Z_NO_FLUSH); }
+  // Ends the compressed data so far on a byte, so that the file cut here
+  // inflates to exactly the bytes added so far.
+  const std::string& Flushed() {
+    Run({}, Z_SYNC_FLUSH);
+    return out_;
+  }
+  std::string Finish() {
+    Run({}, Z_FINISH);
+    return std::move(out_);
+  }
+
+ private:
+  void Run(std::string_view bytes, int flush) {
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream_.avail_in = static_cast<uInt>(bytes.size());
+    char piece[1 << 16];
+    do {
+      stream_.next_out = reinterpret_cast<Bytef*>(piece);
+      stream_.avail_out = sizeof piece;
+      deflate(&stream_, flush);
+      out_.append(piece, sizeof piece - stream_.avail_out);
+    } while (stream_.avail_out == 0);
+  }
+  z_stream stream_{};
+  std::string out_;
+};
+
+inline std::string Gzip(std::string_view bytes) {
+  GzipWriter writer;
+  writer.Add(bytes);
+  return writer.Finish();
 }
 
 inline void MakeFifo(const std::filesystem::path& path) {

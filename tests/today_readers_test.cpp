@@ -23,7 +23,9 @@ using namespace std::string_literals;
 namespace chanxref {
 namespace {
 
+using test::Gzip;
 using test::ReaderCase;
+using test::Utf16;
 
 std::string Guide(const std::string& channels) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
@@ -37,6 +39,37 @@ std::string Lcn(const std::string& text) { return "<lcn>" + text + "</lcn>"; }
 const std::string kProgramme =
     "  <programme start=\"20261216190000 -0500\" stop=\"20261216200000 -0500\" channel=\"I1.x\">"
     "<title>News</title></programme>\n";
+
+// A guide as a grabber writes it, declared UTF-8, with names beyond ASCII.
+const std::string kSmallGuide = Guide(Channel("I10436.labs.zap2it.com", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) +
+                                      Channel("I2.1.10437.zap2it.com", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
+                                      kProgramme);
+const std::string kSmallGuideDump = "count=2\n10436|2.1|WGRZ\n10437||T\xe9l\xe9-Qu\xe9" "bec";
+
+// A guide of 20,000 channels with names that compress badly, so that its
+// compressed bytes span several of the reader's pieces and its inflated
+// bytes several of the parser's, followed by a programme and bytes that
+// are never read.
+std::string LargeGuideChannel(int i, bool dump) {
+  std::uint32_t state = static_cast<std::uint32_t>(i) * 2654435761u;
+  std::string name;
+  for (int k = 0; k < 16; ++k) {
+    state = state * 1103515245u + 12345u;
+    name += static_cast<char>('A' + (state >> 16) % 26);
+  }
+  const std::string id = std::to_string(20000 + i);
+  return dump ? "\n" + id + "|" + std::to_string(i) + "|" + name : Channel("I" + id + ".x", Name(std::to_string(i) + " " + name));
+}
+std::string LargeGuide() {
+  std::string channels;
+  for (int i = 0; i < 20000; ++i) channels += LargeGuideChannel(i, false);
+  return Guide(channels + kProgramme);
+}
+std::string LargeGuideDump() {
+  std::string dump = "count=20000";
+  for (int i = 0; i < 20000; ++i) dump += LargeGuideChannel(i, true);
+  return dump;
+}
 
 // Dumps are "StnNum|Channel|StaName", one line per channel in file order.
 const std::vector<ReaderCase>& GuideCases() {
@@ -99,6 +132,17 @@ const std::vector<ReaderCase>& GuideCases() {
        "<tv>\r\n<channel id=\"I10007.x\">\r\n<display-name>7 KABC</display-name>\r\n</channel>\r\n</tv>\r\n",
        "count=1\n10007|7|KABC"},
       {"EmptyGuide", "<tv/>", "count=0"},
+      // A compressed guide is read as the plain one, member after member;
+      // bytes after the last member that start no other are ignored.
+      {"Gzip", Gzip(kSmallGuide), kSmallGuideDump},
+      {"GzipMembers", Gzip(kSmallGuide.substr(0, 100)) + Gzip(kSmallGuide.substr(100)), kSmallGuideDump},
+      {"GzipTrailingZeros", Gzip(kSmallGuide) + std::string(9, '\0'), kSmallGuideDump},
+      {"GzipOverManyChunks", Gzip(LargeGuide()) + "\x1f\x8b broken", LargeGuideDump()},
+      // A UTF-16 byte-order mark decides the encoding, whatever the
+      // declaration says.
+      {"Utf16MarkOverTheDeclaration", Utf16(kSmallGuide), kSmallGuideDump},
+      {"Utf16BigEndianMarkOverTheDeclaration", Utf16(kSmallGuide, true), kSmallGuideDump},
+      {"GzipUtf16", Gzip(Utf16(kSmallGuide)), kSmallGuideDump},
       {"OneLongLine", "<tv>" + Channel("10009", Name("9.1 A")) + Channel("10010", Lcn("10")) + "</tv>",
        "count=2\n10009|9.1|A\n10010|10|"},
   };
@@ -120,24 +164,16 @@ INSTANTIATE_TEST_SUITE_P(Guides, GuideTest, ::testing::ValuesIn(GuideCases()), t
 TEST(GuideEncodingTest, DeclaredEncodingsAreDecoded) {
   ResetState();
   test::TempDir dir;
-  auto utf16 = [](const std::u16string& text, bool big_endian) {
-    std::string out = big_endian ? "\xfe\xff" : "\xff\xfe";
-    for (const char16_t c : text) {
-      const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
-      out += big_endian ? std::string{high, low} : std::string{low, high};
-    }
-    return out;
-  };
-  const std::u16string doc =
-      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv><channel id=\"I10003.x\">"
-      u"<display-name>T\u00e9l\u00e9\u20ac\u03a9</display-name></channel></tv>";
+  const std::string doc =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv><channel id=\"I10003.x\">"
+      "<display-name>T\xc3\xa9l\xc3\xa9\xe2\x82\xac\xce\xa9</display-name></channel></tv>";
   const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I10003.x\">"
                              "<display-name>T\xe9l\xe9\x80</display-name></channel></tv>";
   const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I10003.x\">"
                              "<display-name>T\xe9l\xe9\x80\x81</display-name></channel></tv>";
   const std::pair<std::string, std::string> cases[] = {
-      {utf16(doc, false), "10003||T\xe9l\xe9\x80?"},
-      {utf16(doc, true), "10003||T\xe9l\xe9\x80?"},
+      {Utf16(doc), "10003||T\xe9l\xe9\x80?"},
+      {Utf16(doc, true), "10003||T\xe9l\xe9\x80?"},
       // ISO-8859-1's 0x80 is the control character U+0080, which
       // Windows-1252 lacks.
       {latin1, "10003||T\xe9l\xe9?"},
@@ -163,30 +199,6 @@ const std::string kLogDump =
 std::string WithCrLf(const std::string& text) {
   std::string out;
   for (const char c : text) out += c == '\n' ? "\r\n" : std::string(1, c);
-  return out;
-}
-
-// UTF-8 text as UTF-16 with its byte-order mark, as PowerShell's ">" saves
-// a log.
-std::string Utf16(const std::string& utf8, bool big_endian = false) {
-  std::string out = big_endian ? "\xfe\xff" : "\xff\xfe";
-  auto unit = [&](char32_t u) {
-    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-    out += big_endian ? std::string{high, low} : std::string{low, high};
-  };
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(length);
-    if (code >= 0x10000) {
-      unit(0xD800 + ((code - 0x10000) >> 10));
-      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      unit(code);
-    }
-  }
   return out;
 }
 
@@ -317,6 +329,12 @@ TEST(DetectionTest, GuidesByTheirRootElement) {
       {"BrokenRootTag", "<tv a=b>", false},
       {"Empty", "", false},
       {"ScanLog", kLog, false},
+      {"Gzip", Gzip("<tv/>"), true},
+      {"GzipOfAPage", Gzip(page), false},
+      {"GzipCutBeforeTheRoot", Gzip("<?xml version=\"1.0\"?>\n<tv/>").substr(0, 15), false},
+      {"GzipCorrupt", "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff<tv/>"s, false},
+      {"JustGzipsMagic", "\x1f\x8b", false},
+      {"Utf16MarkWithUtf8Declaration", Utf16("<?xml version=\"1.0\" encoding=\"UTF-8\"?><tv/>"), true},
   };
   test::TempDir dir;
   for (const Detection& d : cases) {
@@ -410,6 +428,17 @@ TEST_F(GuideErrorTest, NamesTheFileTheLineTheColumnAndTheMessage) {
   // The other slot is untouched.
   EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount), kLogDump);
   EXPECT_TRUE(SiliconDustLoaded);
+}
+
+// A compressed guide whose data stops early, after its root: the problem,
+// at the place the parser reached.
+TEST_F(GuideErrorTest, CompressedDataThatStopsEarly) {
+  test::GzipWriter writer;
+  writer.Add("<tv>\n<channel id=\"10001\">\n<display-name>A");
+  const std::string cut = writer.Flushed();
+  EXPECT_EQ(Fails(cut), ": line 3, column 16: truncated gzip data");
+  // A block of the reserved type.
+  EXPECT_EQ(Fails(cut + "\xff"), ": line 3, column 16: corrupt gzip data (invalid block type)");
 }
 
 TEST_F(GuideErrorTest, AMissingFileChangesNothingButTheFlag) {
