@@ -1,5 +1,8 @@
 #include "cli/cli.h"
 
+#include <langinfo.h>
+
+#include <clocale>
 #include <exception>
 #include <new>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "core/table_model.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
+#include "core/windows1252.h"
 
 namespace chanxref {
 namespace {
@@ -26,7 +30,7 @@ std::string Synopsis() {
   std::vector<std::string> items = {"[--dir DIR]", "[--no-defaults]"};
   for (const FileSlot& slot : FileSlots()) items.push_back("[" + std::string(slot.option) + " FILE]");
   items.insert(items.end(), {"[--provider ID | --provider-index N]", "[--sort COLUMN]",
-                             "[--format text|tsv|csv|json]", "VIEW..."});
+                             "[--format text|tsv|csv|json]", "[--encoding windows-1252|utf-8]", "VIEW..."});
   const std::string start = "usage: chanxref-cli";
   std::string synopsis = start;
   std::size_t line_start = 0;
@@ -77,6 +81,8 @@ std::string Usage() {
     separator = " and ";
   }
   usage += ");\ntsv and csv print one view; json prints one document per view, one per line (JSON Lines)\n";
+  usage += "--encoding: the text format's encoding (default: utf-8 under a UTF-8 locale, else windows-1252);\n"
+           "tsv, csv and json are utf-8\n";
   return usage;
 }
 
@@ -92,6 +98,7 @@ struct Options {
   std::optional<int> provider_index;
   int sort = 0;
   TableFormat format = TableFormat::Text;
+  std::optional<TextOutput> encoding;  // --encoding, when given
   std::vector<const ViewInfo*> views;
 };
 
@@ -101,7 +108,7 @@ struct Options {
 // fails half-way leaves the lines printed before the error, as a pane would.
 class CliPane : public TextPane {
  public:
-  explicit CliPane(std::ostream& out) : out_(out) {}
+  CliPane(std::ostream& out, TextOutput encoding) : out_(out), encoding_(encoding) {}
   void ClearPane() override { text_.clear(); }
   void AddLine(std::string line) override { AddLineBytes(line); }
   void AddLineBytes(std::string_view line) override {
@@ -120,10 +127,13 @@ class CliPane : public TextPane {
   // Output goes in chunks: a large view is never held whole.
   static constexpr std::size_t kChunk = 1 << 20;
   void WriteText() {
+    // Each byte is one character, so a chunk decodes on its own.
+    if (encoding_ == TextOutput::Utf8) text_ = Windows1252ToUtf8(text_);
     out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
     text_.clear();
   }
   std::ostream& out_;
+  TextOutput encoding_;
   std::string text_;
   std::vector<std::string> notices_;
 };
@@ -203,6 +213,15 @@ Options ParseArgs(const std::vector<std::string>& args) {
     } else if (arg == "--format") {
       const std::string name = value();
       if (!ParseTableFormat(name, options.format)) throw UsageError{"unknown format: " + name};
+    } else if (arg == "--encoding") {
+      const std::string name = value();
+      if (name == "windows-1252") {
+        options.encoding = TextOutput::Windows1252;
+      } else if (name == "utf-8") {
+        options.encoding = TextOutput::Utf8;
+      } else {
+        throw UsageError{"unknown encoding: " + name + "; accepted: windows-1252, utf-8"};
+      }
     } else {
       throw UsageError{"unknown option: " + args[i]};
     }
@@ -294,13 +313,25 @@ int ResolveProvider(const Options& options) {
   return ProviderList.Count() > 0 ? 0 : -1;
 }
 
-void PrintError(std::ostream& err, const std::exception& error) {
-  err << "chanxref-cli: " << ErrorBoxText(error) << '\n';
+// An error's text in the output's encoding where it quotes the loaded
+// files; the system's words stay as they are.
+void PrintError(std::ostream& err, const std::exception& error, TextOutput encoding) {
+  const std::string text = ErrorBoxText(error);
+  const bool decode = encoding == TextOutput::Utf8 && ErrorBoxEncoding(error) == TextEncoding::Windows1252;
+  err << "chanxref-cli: " << (decode ? Windows1252ToUtf8(text) : text) << '\n';
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  const bool utf8 = std::setlocale(LC_CTYPE, "") != nullptr && std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, TextOutput text) {
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
@@ -334,9 +365,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   SortColumn = options.sort;
   const ViewContext context = ProviderContext(provider);
+  const TextOutput encoding = options.encoding.value_or(text);
   bool refused = false;
   for (const ViewInfo* view : options.views) {
-    CliPane pane(out);
+    CliPane pane(out, encoding);
     try {
       if (options.format == TableFormat::Text) {
         ShowView(view->id, pane, context);
@@ -356,7 +388,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const std::exception& error) {
       pane.Flush(err);
       out.flush();
-      PrintError(err, error);
+      PrintError(err, error, encoding);
       return 1;
     }
     refused = refused || pane.Refused();

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
   AdviseHeap();
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = chanxref::RunCli(args, std::cout, std::cerr);
+  const chanxref::TextOutput text =
+      chanxref::LocaleIsUtf8() ? chanxref::TextOutput::Utf8 : chanxref::TextOutput::Windows1252;
+  const int status = chanxref::RunCli(args, std::cout, std::cerr, text);
   std::cout.flush();
   return status;
 }

@@ -260,8 +260,10 @@ ReaderRun LoadInChild(int tag, const std::string& name) {
   return run;
 }
 
-CliRun RunCliIn(const fs::path& dir, const std::vector<std::string>& args) {
-  return test::RunProgram(dir, CHANXREF_CLI_PATH, args, {.timeout_seconds = kTimeoutSeconds, .measure_peak = true});
+// In the C locale, whose text is the bytes as read, as the models print it.
+CliRun RunCliIn(const fs::path& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), {"LC_ALL=C", CHANXREF_CLI_PATH});
+  return test::RunProgram(dir, "/usr/bin/env", args, {.timeout_seconds = kTimeoutSeconds, .measure_peak = true});
 }
 
 // ---------------------------------------------------------------------------

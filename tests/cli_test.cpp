@@ -444,10 +444,80 @@ TEST_F(CliTest, UsageErrorsListTheAcceptedValues) {
             Cli({"--dir", dir, "--sort", "Sta Name", "lineup"}).out);
 }
 
+// The text format in the terminal's encoding: UTF-8 when the locale's
+// character set is UTF-8 or --encoding says so, one character per byte of
+// Windows-1252 so that the columns line up; the bytes as read otherwise.
+// The machine formats are UTF-8 whatever the encoding.
+TEST_F(CliTest, TextInTheTerminalsEncoding) {
+  const std::string quebec = temp_.Folder(
+      "quebec", {{"Zap2It.txt", Zap2ItPage({{"10436", "2.1", "T\xe9l\xe9-Qu\xe9" "bec"}, {"10437", "3", "\x80\x81\xff"}})},
+                 {"Sage.properties", Properties("10,\xe9-1;12,2-1;")}});
+  const std::string head = "Sta Name Channel StnNum\n-------- ------- ------\n";
+  const std::string bytes = head + "T\xe9l\xe9-Qu\xe9" "bec" "     2.1" "  10436\n" "\x80\x81\xff     " "       3" "  10437\n";
+  const std::string utf8 = head + "T\u00e9l\u00e9-Qu\u00e9" "bec" "     2.1" "  10436\n" "\u20ac\u0081\u00ff     " "       3" "  10437\n";
+  const std::string csv = "StaName,Channel,StnNum\r\nT\u00e9l\u00e9-Qu\u00e9" "bec,2.1,10436\r\n\u20ac\u0081\u00ff,3,10437\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> in_process = {
+      {{"zap2it"}, bytes},
+      {{"--encoding", "utf-8", "zap2it"}, utf8},
+      {{"--encoding=windows-1252", "zap2it"}, bytes},
+      {{"--encoding", "windows-1252", "--format", "csv", "zap2it"}, csv},
+  };
+  for (const Case& c : in_process) {
+    std::vector<std::string> args = {"--dir", quebec};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+  }
+  // The built program takes its default from the locale, which "env -i"
+  // sets for each run.
+  struct BuiltCase {
+    std::vector<std::string> locale;
+    std::vector<std::string> options;
+    std::string out;
+  };
+  const std::vector<BuiltCase> built = {
+      {{"LC_ALL=C.UTF-8"}, {}, utf8},
+      {{"LANG=ru_RU.UTF-8"}, {}, utf8},
+      {{"LANG=C.UTF-8", "LC_CTYPE=C"}, {}, bytes},
+      {{"LC_ALL=C"}, {}, bytes},
+      {{}, {}, bytes},
+      {{"LC_ALL=C.UTF-8"}, {"--encoding", "windows-1252"}, bytes},
+  };
+  for (const BuiltCase& c : built) {
+    std::vector<std::string> args = {"-i"};
+    args.insert(args.end(), c.locale.begin(), c.locale.end());
+    args.push_back(CHANXREF_CLI_PATH);
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("zap2it");
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const CliRun r = test::RunProgram(quebec, "/usr/bin/env", args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+  // An error that quotes a file's bytes is in the same encoding.
+  const CliRun r = Cli({"--dir", quebec, "--encoding", "utf-8", "--sort", "Override", "lineup"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "chanxref-cli: '\u00e9' is not a valid integer value.\n");
+  const CliRun unknown = Cli({"--dir", quebec, "--encoding", "latin1", "zap2it"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
+            "chanxref-cli: unknown encoding: latin1; accepted: windows-1252, utf-8");
+}
+
 // The program passes RunCli's status out and reads the current folder when
 // no --dir is given.
 TEST_F(CliTest, BuiltProgram) {
-  auto run = [this](const std::vector<std::string>& args) { return test::RunProgram(dir, CHANXREF_CLI_PATH, args); };
+  // In the C locale, whose text is the bytes as read.
+  auto run = [this](std::vector<std::string> args) {
+    args.insert(args.begin(), {"LC_ALL=C", CHANXREF_CLI_PATH});
+    return test::RunProgram(dir, "/usr/bin/env", args);
+  };
   CliRun r = run({"zap2it"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kZap2ItOut);
