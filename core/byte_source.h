@@ -25,7 +25,7 @@ namespace chanxref {
 class ByteSource {
  public:
   static constexpr std::uint64_t kMaxExpansion = 100;
-  static constexpr std::uint64_t kExpansionAllowance = std::uint64_t{16} << 20;
+  static constexpr std::uint64_t kExpansionAllowance = std::uint64_t{4} << 20;
 
   // Reads the first bytes of `file` to see whether it is compressed.
   explicit ByteSource(const FileDescriptor& file);

@@ -3,8 +3,11 @@
 // huge line counts, files that vanish around the open, special files at the
 // default names, link loops, non-UTF-8 names and folders named like files;
 // XMLTV guides broken at every byte, entity bombs, external entities, other
-// encodings and a guide with a gigabyte of programmes; scan logs with missing,
-// repeated and huge lines.
+// encodings and a guide with a gigabyte of programmes, plain and
+// gzip-compressed; compressed guides cut short, corrupt, in members, and
+// compression bombs (a gigabyte of zeros, a gigabyte comment in the root,
+// each in a megabyte); scan logs with missing, repeated and huge lines, in
+// the older form, in UTF-16 with broken units, and in UTF-8.
 //
 // Every case must give the defined result or a clear error, within a time
 // limit and, outside the sanitizer builds, within a memory bound. Readers run
@@ -38,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/errors.h"
 #include "core/readers.h"
 #include "core/loading.h"
@@ -56,8 +60,10 @@ using namespace std::string_literals;
 using test::CliRun;
 using test::MakeFifo;
 using test::MakeSocket;
+using test::Gzip;
 using test::ReadFile;
 using test::Repeat;
+using test::Utf16;
 using test::WriteFile;
 
 #ifdef CHANXREF_SANITIZED
@@ -69,6 +75,8 @@ constexpr std::uint64_t kMiB = 1 << 20;
 constexpr std::uint64_t kLongLineBytes = (kSanitized ? 20 : 200) * kMiB;
 constexpr std::size_t kManyLines = kSanitized ? 100000 : 1000000;
 constexpr std::uint64_t kProgrammeBytes = (kSanitized ? 50 : 1024) * kMiB;
+// What the gzip bombs inflate to.
+constexpr std::uint64_t kBombBytes = 1024 * kMiB;
 constexpr int kTimeoutSeconds = kSanitized ? 120 : 30;
 // "A few times the file size": peak memory above the idle program at most
 // four times the bytes read and printed. The worst case, a 200 MB properties
@@ -158,15 +166,20 @@ std::string StateDump(int tag) {
   return out;
 }
 
+// A record list as StateDump prints it.
+template <typename Record>
+std::string ListDump(const std::vector<Record>& records) {
+  std::string out = "count " + std::to_string(records.size()) + ", slots " + std::to_string(records.size() + 1) + "\n";
+  out += Dump(Record{}) + "\n";
+  for (const Record& record : records) out += Dump(record) + "\n";
+  return out;
+}
+
 // A guide or scan log in the first two slots is read as one (the models of
 // their rules); every other file by the model of the slot's reader.
 std::string ModelDump(int tag, std::string_view bytes) {
   std::string out;
-  auto list = [&out](auto records) {
-    out += "count " + std::to_string(records.size()) + ", slots " + std::to_string(records.size() + 1) + "\n";
-    out += Dump(typename decltype(records)::value_type{}) + "\n";
-    for (const auto& record : records) out += Dump(record) + "\n";
-  };
+  auto list = [&out](const auto& records) { out += ListDump(records); };
   switch (tag) {
     case kZap2ItSlot: {
       const ref::XmltvResult guide = ref::ReadXmltv(bytes);
@@ -450,21 +463,29 @@ const std::string kProgramme =
     "    <category lang=\"en\">News</category>\n    <credits><presenter>A. Person</presenter></credits>\n"
     "  </programme>\n";
 
-// A guide of `channels` channels and `programme_bytes` of programmes; the
-// file ends broken, so that reading past the first programme would fail.
-std::string WriteGuide(const fs::path& path, int channels, std::uint64_t programme_bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+// A guide of `channels` channels and `programme_bytes` of programmes, given
+// to `out` a block at a time; it ends broken, so that reading past the
+// first programme would fail. Returns the part before the programmes.
+std::string MakeGuide(int channels, std::uint64_t programme_bytes, const std::function<void(std::string_view)>& out) {
   const std::string head = GuideHead() + GuideChannels(channels);
-  out << head;
+  out(head);
   std::string block;
   while (block.size() < kMiB) block += kProgramme;
   for (std::uint64_t left = programme_bytes; left > 0;) {
     const std::uint64_t n = left < block.size() ? left : block.size();
-    out.write(block.data(), static_cast<std::streamsize>(n));
+    out(std::string_view(block).substr(0, n));
     left -= n;
   }
-  out << "</tv>\n<broken";
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+  out("</tv>\n<broken");
+  return head;
+}
+
+std::string WriteGuide(const fs::path& path, int channels, std::uint64_t programme_bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  const std::string head = MakeGuide(channels, programme_bytes, [&file](std::string_view bytes) {
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
+  if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
   return head;
 }
 
@@ -479,10 +500,30 @@ std::string EntityLevels(int levels, const std::string& kind) {
   return text;
 }
 
-std::string Utf16(const std::string& ascii, bool big_endian, bool mark) {
-  std::string out = mark ? (big_endian ? "\xfe\xff" : "\xff\xfe") : "";
-  for (const char c : ascii) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
-  return out;
+// Gzip bombs, made once for every case that reads them: a gigabyte of
+// zeros, and a guide whose root holds a comment of a gigabyte of blanks,
+// each compressed to about a megabyte.
+const fs::path& BombFile(bool comment) {
+  static const test::TempDir dir{TempBase()};
+  auto make = [](const std::string& head, char fill, const char* name) {
+    test::GzipWriter writer(Z_BEST_COMPRESSION);
+    writer.Add(head);
+    const std::string block(kMiB, fill);
+    for (std::uint64_t done = 0; done < kBombBytes; done += kMiB) writer.Add(block);
+    const fs::path path = dir.Root() / name;
+    WriteFile(path, writer.Finish());
+    return path;
+  };
+  static const fs::path zeros = make("", '\0', "zeros.gz");
+  static const fs::path blanks = make("<tv><!--", ' ', "comment.gz");
+  return comment ? blanks : zeros;
+}
+
+std::function<std::string(const fs::path&)> BombAt(bool comment, const char* name) {
+  return [comment, name](const fs::path& dir) {
+    fs::create_hard_link(BombFile(comment), dir / name);
+    return (dir / name).string();
+  };
 }
 
 std::vector<ReaderCase> GuideCases() {
@@ -506,9 +547,11 @@ std::vector<ReaderCase> GuideCases() {
                                    std::string("<channel id=\"I1.x\"><display-name>A&nbsp;B</display-name></channel>") +
                                    "</tv>\n");
   const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv>" + channel + "</tv>";
-  add("Utf16LittleEndian", Utf16(doc, false, true));
-  add("Utf16BigEndian", Utf16(doc, true, true));
-  add("Utf16WithoutByteOrderMark", Utf16(doc, false, false));
+  add("Utf16LittleEndian", Utf16(doc));
+  add("Utf16BigEndian", Utf16(doc, true));
+  add("Utf16WithoutByteOrderMark", Utf16(doc).substr(2));
+  // The byte-order mark over the declaration.
+  add("Utf16MarkUnderAUtf8Declaration", Utf16("<?xml version=\"1.0\" encoding=\"UTF-8\"?><tv>" + channel + "</tv>"));
   add("Iso88591", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I1.x\"><display-name>T\xe9l\xe9\x80\xff"
                   "</display-name></channel></tv>");
   add("Windows1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I1.x\"><display-name>\x80\x81\x9f"
@@ -537,6 +580,45 @@ std::vector<ReaderCase> GuideCases() {
                                return "true\n" + ModelDump(kZap2ItSlot, GuideHead() + GuideChannels(channels) + kProgramme);
                              },
                              (GuideHead() + GuideChannels(channels)).size()});
+  // Compressed guides: whole, in members, cut short, corrupt, cut in the
+  // header, with bytes after the last member.
+  const std::string guide = GuideHead() + GuideChannels(200) + kProgramme + "</tv>\n";
+  const std::string packed = Gzip(guide);
+  add("Gzip", packed);
+  add("GzipMembers", Gzip(guide.substr(0, 5000)) + Gzip(guide.substr(5000, 7)) + Gzip("") + Gzip(guide.substr(5007)));
+  add("GzipCutShort", packed.substr(0, packed.size() / 2));
+  add("GzipCorrupt", packed.substr(0, packed.size() / 2) + Garbage(1000, 5, false, false) + packed.substr(packed.size() / 2));
+  add("GzipCutInTheHeader", packed.substr(0, 5));
+  add("GzipTrailingGarbage", packed + Garbage(1000, 9, false, false));
+  add("GzipUtf16UnderAUtf8Declaration", Gzip(Utf16(guide)));
+  add("GzipOfGarbage", Gzip(Garbage(1 << 20, 21, true, true)));
+  // The channels of a compressed guide are read; the gigabyte of
+  // programmes after them is never inflated.
+  cases.push_back(ReaderCase{"Guide_GzipGigabyteOfProgrammes", kZap2ItSlot,
+                             [](const fs::path& dir) {
+                               test::GzipWriter writer(Z_BEST_SPEED);
+                               MakeGuide(channels, kProgrammeBytes, [&writer](std::string_view bytes) { writer.Add(bytes); });
+                               WriteFile(dir / "guide.xml.gz", writer.Finish());
+                               return (dir / "guide.xml.gz").string();
+                             },
+                             [](const std::string&) {
+                               return "true\n" + ModelDump(kZap2ItSlot, GuideHead() + GuideChannels(channels) + kProgramme);
+                             },
+                             (GuideHead() + GuideChannels(channels)).size()});
+  // A gigabyte of zeros is no XML: the guide's reading ends at its first
+  // piece, and the page reader reads the compressed bytes.
+  cases.push_back(ReaderCase{"Guide_GzipBombOfZeros", kZap2ItSlot, BombAt(false, "guide.xml.gz"),
+                             [](const std::string& name) {
+                               return "true\n" + ListDump(ref::ReadZap2It(ReadFile(name)));
+                             },
+                             2 * kMiB});
+  // A comment of a gigabyte in the root: the reading stops where the data
+  // has inflated a hundred times its compressed bytes.
+  cases.push_back(ReaderCase{"Guide_GzipBombInTheRoot", kZap2ItSlot, BombAt(true, "guide.xml.gz"),
+                             [](const std::string& name) {
+                               return "error: " + name + ": line 1, column 5: gzip data that expands more than 100 times";
+                             },
+                             ByteSource::kExpansionAllowance});
   return cases;
 }
 
@@ -561,6 +643,21 @@ std::vector<ReaderCase> ScanLogCases() {
                                                      "LOCK: 8vsb (x)\nONID: 0x1\nLOCK: none (ss=1)\nSCANNING: 5\n"
                                                      "PROGRAM 6: 7.1 KAVU (control)\n",
                                                      kManyLines / 8));
+  // Older logs, and logs saved on Windows.
+  add("OlderForm", "SCANNING: 593000000 (us-bcast:35)\nLOCK: 8vsb (ss=100)\nPROGRAM: 1: 6.1 WPVI-HD\n"
+                   "PROGRAM: tsid=0x82B2\nPROGRAM: \nPROGRAM:\nPROGRAM: 2\nPROGRAM: 3:\nPROGRAM: 4:4:4 x (y\n"
+                   "PROGRAM: \xff: 1.1 A\nPROGRAM: 5\0: 1.1 B\nPROGRAM 6: 1.1 C\n"s);
+  const std::string log = "SCANNING: 522000000 (de-bcast:27)\r\nLOCK: t8qam64 (ss=90)\r\n"
+                          "PROGRAM 28006: 0 WDR HD K\xc3\xb6ln\r\nPROGRAM 28007: 5.1 \xe2\x82\xac \xce\xa9 \xf0\x9f\x98\x80\r\n";
+  add("Utf16LittleEndian", Utf16(log));
+  add("Utf16BigEndian", Utf16(log, true));
+  add("Utf16OddLength", Utf16(log) + "\x41");
+  add("Utf16LoneSurrogates", Utf16(log) + Utf16("PROGRAM 1: 1.1 ").substr(2) + "\x00\xd8\x00\xdc\x00\xdc\x00\xd8"s);
+  add("Utf16Garbage", Utf16("SCANNING: 1 (m:2)\n") + Garbage(1 << 20, 23, true, true));
+  add("Utf8MarkAndNames", "\xef\xbb\xbf" + log);
+  add("Utf8NamesAndOneStrayByte", log + "TSID: \x80\r\n");
+  add("MillionUtf16Lines", Utf16("SCANNING: 1 (m:2)\n" + Repeat("LOCK: qam256 (ss=100)\nPROGRAM 6: 7.1 K\xc3\xb6ln\n",
+                                                                  kManyLines / 2)));
   cases.push_back(ReaderCase{"ScanLog_LongProgramLine", kSiliconDustSlot,
                              [](const fs::path& dir) {
                                return File("scan.txt", "SCANNING: 1 (m:2)\nLOCK: 8vsb (x)\nPROGRAM 1: 2.1 " +
@@ -832,6 +929,37 @@ std::vector<CliCase> CliCases() {
          return std::uint64_t{WriteGuide(dir / "Zap2It.txt", 1000, kProgrammeBytes).size()};
        },
        {"zap2it"}, std::nullopt},
+      // Compressed guides at the default name: the channels of one with a
+      // gigabyte of programmes, and the two bombs, quickly and in bounded
+      // memory.
+      {"CompressedGuideWithAGigabyteOfProgrammes",
+       [](const fs::path& dir) {
+         test::GzipWriter writer(Z_BEST_SPEED);
+         const std::string head =
+             MakeGuide(1000, kProgrammeBytes, [&writer](std::string_view bytes) { writer.Add(bytes); });
+         WriteFile(dir / "Zap2It.txt", writer.Finish());
+         return std::uint64_t{head.size()};
+       },
+       {"zap2it"}, std::nullopt},
+      {"GzipBombOfZeros",
+       [](const fs::path& dir) {
+         BombAt(false, "Zap2It.txt")(dir);
+         return std::uint64_t{2 * kMiB};
+       },
+       {"zap2it", "files"},
+       Expected{0,
+                "Sta Name Channel StnNum\n-------- ------- ------\n"
+                "Zap2It: Zap2It.txt (Zap2It page): 0 stations: gzip-compressed, not a guide\n"
+                "SiliconDust: no file read (SiliconDust.txt: No such file or directory)\n"
+                "Sage scan: no file read\nProperties: no file read (Sage.properties: No such file or directory)\n",
+                ""}},
+      {"GzipBombInTheRoot",
+       [](const fs::path& dir) {
+         BombAt(true, "Zap2It.txt")(dir);
+         return std::uint64_t{ByteSource::kExpansionAllowance};
+       },
+       {"zap2it"},
+       Expected{1, "", "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times.\n"}},
       {"BrokenGuide",
        [](const fs::path& dir) {
          WriteFile(dir / "Zap2It.txt", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
