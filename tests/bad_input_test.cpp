@@ -667,19 +667,21 @@ std::vector<ReaderCase> ScanLogCases() {
   return cases;
 }
 
-// A small guide broken at every byte: cut there, or that byte replaced by
-// one that breaks the markup. Each load gives the models' result, records
-// or error, and an error leaves the slot's earlier guide and flag.
-TEST(BadInputGuide, BrokenAtEveryByte) {
+// A guide broken at every byte: cut there, or that byte replaced by one
+// that breaks the markup (or the compressed data). Each load gives the
+// models' result, records or error, and an error leaves the slot's earlier
+// guide and flag. Counts the outcomes.
+struct Outcomes {
+  int errors = 0, guides = 0, pages = 0;
+};
+
+Outcomes BreakAtEveryByte(const std::string& guide) {
   ResetState();
+  Outcomes outcomes;
   const test::TempDir dir{TempBase()};
-  const std::string guide = GuideHead() + GuideChannels(2) +
-                            "  <channel id=\"I7.x\"><display-name>7 <b>A&amp;B</b></display-name><lcn>7</lcn></channel>\n" +
-                            kProgramme + "</tv>\n";
   const std::string earlier = dir.Path("earlier.xml");
   WriteFile(earlier, GuideHead() + GuideChannels(3) + "</tv>\n");
   const std::string name = dir.Path("guide.xml");
-  int errors = 0, guides = 0, pages = 0;
   for (std::size_t at = 0; at <= guide.size(); ++at) {
     for (const char* change : {"", "<", "&", "\xff", ">", "\""}) {
       std::string bytes = guide.substr(0, at);
@@ -689,7 +691,7 @@ TEST(BadInputGuide, BrokenAtEveryByte) {
         bytes[at] = *change;
       }
       WriteFile(name, bytes);
-      ASSERT_TRUE(LoadSlot(kZap2ItSlot, earlier));
+      EXPECT_TRUE(LoadSlot(kZap2ItSlot, earlier));
       const std::string before = StateDump(kZap2ItSlot);
       const ref::XmltvResult model = ref::ReadXmltv(bytes);
       const std::string label = "cut at " + std::to_string(at) + (*change ? " with " + std::string(change) : "");
@@ -697,22 +699,42 @@ TEST(BadInputGuide, BrokenAtEveryByte) {
         EXPECT_TRUE(LoadSlot(kZap2ItSlot, name)) << label;
         EXPECT_TRUE(!model.guide || !model.error) << label << ": no error, expected " << *model.error;
         EXPECT_EQ(StateDump(kZap2ItSlot), ModelDump(kZap2ItSlot, bytes)) << label;
-        ++(model.guide ? guides : pages);
+        ++(model.guide ? outcomes.guides : outcomes.pages);
       } catch (const FormatError& error) {
-        ++errors;
-        ASSERT_TRUE(model.guide && model.error) << label << ": " << error.Text();
-        EXPECT_EQ(error.Text(), name + ": " + *model.error) << label;
+        ++outcomes.errors;
+        EXPECT_TRUE(model.guide && model.error) << label << ": " << error.Text();
+        EXPECT_EQ(error.Text(), name + ": " + model.error.value_or("")) << label;
         EXPECT_TRUE(Zap2ItLoaded) << label;
         EXPECT_EQ(StateDump(kZap2ItSlot), before) << label;
       }
     }
   }
-  RecordProperty("outcomes", "errors " + std::to_string(errors) + ", guides " + std::to_string(guides) + ", pages " +
-                                 std::to_string(pages));
-  EXPECT_GT(errors, 1000);
-  EXPECT_GT(guides, 1000);
-  EXPECT_GT(pages, 100);
   ResetState();
+  ::testing::Test::RecordProperty("outcomes", "errors " + std::to_string(outcomes.errors) + ", guides " +
+                                                  std::to_string(outcomes.guides) + ", pages " +
+                                                  std::to_string(outcomes.pages));
+  return outcomes;
+}
+
+const std::string kSmallGuide = GuideHead() + GuideChannels(2) +
+                                "  <channel id=\"I7.x\"><display-name>7 <b>A&amp;B</b></display-name><lcn>7</lcn></channel>\n" +
+                                kProgramme + "</tv>\n";
+
+TEST(BadInputGuide, BrokenAtEveryByte) {
+  const Outcomes outcomes = BreakAtEveryByte(kSmallGuide);
+  EXPECT_GT(outcomes.errors, 1000);
+  EXPECT_GT(outcomes.guides, 1000);
+  EXPECT_GT(outcomes.pages, 100);
+}
+
+// The same guide compressed: cuts and changes stop the inflating inside
+// the root (errors) or before it (pages), or touch only what inflates after
+// the first programme, or the trailer, which is never read (guides).
+TEST(BadInputGuide, CompressedBrokenAtEveryByte) {
+  const Outcomes outcomes = BreakAtEveryByte(Gzip(kSmallGuide));
+  EXPECT_GT(outcomes.errors, 500);
+  EXPECT_GT(outcomes.guides, 300);
+  EXPECT_GT(outcomes.pages, 300);
 }
 
 std::vector<ReaderCase> ReaderCases() {
