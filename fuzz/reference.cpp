@@ -13,6 +13,7 @@
 #include "core/name_list.h"
 #include "core/state.h"
 #include "core/windows1252.h"
+#include "fuzz/code_points.h"
 
 namespace chanxref::ref {
 
@@ -540,12 +541,7 @@ std::string ToWindows1252(const std::string& utf8) {
     return out;
   }();
   std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(length);
+  for (const char32_t code : CodePoints(utf8)) {
     const auto found = bytes.find(code);
     out += found == bytes.end() ? '?' : found->second;
   }

@@ -31,6 +31,7 @@
 #include "core/input_file.h"
 #include "core/records.h"
 #include "core/state.h"
+#include "fuzz/code_points.h"
 
 namespace chanxref::test {
 
@@ -91,12 +92,7 @@ inline std::string Utf16(const std::string& utf8, bool big_endian = false) {
     const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
     out += big_endian ? std::string{high, low} : std::string{low, high};
   };
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(length);
+  for (const char32_t code : ref::CodePoints(utf8)) {
     if (code >= 0x10000) {
       unit(0xD800 + ((code - 0x10000) >> 10));
       unit(0xDC00 + ((code - 0x10000) & 0x3FF));
