@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <new>
+#include <string_view>
 
 namespace chanxref {
 namespace {
