@@ -11,6 +11,7 @@
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/name_list.h"
+#include "core/sage_names.h"
 #include "core/slot_list.h"
 #include "core/state.h"
 #include "core/table_model.h"
@@ -280,13 +281,8 @@ int ResolveProvider(const Options& options) {
     }
     std::string accepted;
     for (int i = 0; i < ProviderList.Count(); ++i) {
-      accepted += (i == 0 ? " " : ", ") + ProviderList.Entry(i);
-      // The data source that uses the provider, as the user may know it.
-      for (int d = 0; d < DataSourceList.Count(); ++d) {
-        if (TableEntry(DsProviderIds, d) != ProviderList.Entry(i)) continue;
-        accepted += " (" + DataSourceList.Entry(d) + ")";
-        break;
-      }
+      // With the data source that uses the provider, as the user may know it.
+      accepted += (i == 0 ? " " : ", ") + ProviderWithDataSource(ProviderList.Entry(i), DataSourceList.Count());
     }
     throw UsageError{"unknown provider: " + *options.provider_id + "; providers:" +
                      (accepted.empty() ? std::string(" none (no properties file loaded)") : accepted)};

@@ -18,6 +18,7 @@
 #include "core/loading.h"
 #include "core/name_list.h"
 #include "core/report_layout.h"
+#include "core/sage_names.h"
 #include "core/state.h"
 #include "core/text.h"
 
@@ -512,10 +513,7 @@ std::string MajorOf(std::string_view number) {
 // source that uses it when one does.
 std::string AuditTitle(const ViewContext& context) {
   if (context.provider_index == -1) return "Lineup audit: no provider selected";
-  std::string title = "Lineup audit of provider " + context.provider_id;
-  const int d = DataSourceOfProvider(context.provider_id, context.data_source_count);
-  if (d >= 0 && d < DataSourceList.Count()) title += " (" + DataSourceList.Entry(d) + ")";
-  return title;
+  return "Lineup audit of provider " + ProviderWithDataSource(context.provider_id, context.data_source_count);
 }
 
 Table BuildAuditTable(const ViewContext& context) {

@@ -28,6 +28,7 @@ std::vector<std::string> AppliedServiceLevels;
 std::vector<std::string> EpgNames;
 std::vector<std::string> DsProviderIds;
 std::vector<std::string> UnavailableStations;
+KeyedTexts PhysicalLineups;
 std::vector<CaptureDevice> Devices(2);
 int DeviceCount = 0;
 
@@ -40,6 +41,21 @@ const std::string& TableEntry(const std::vector<std::string>& table, int positio
   static const std::string empty;
   if (position < 0 || static_cast<std::size_t>(position) >= table.size()) return empty;
   return table[static_cast<std::size_t>(position)];
+}
+
+const std::string& KeyedTexts::Of(std::string_view name) const {
+  return TableEntry(texts_, names_.Find(name));
+}
+
+void KeyedTexts::Set(std::string_view name, std::string_view text) {
+  const int position = names_.FindOrAppend(name);
+  if (static_cast<std::size_t>(position) >= texts_.size()) texts_.resize(static_cast<std::size_t>(position) + 1);
+  texts_[static_cast<std::size_t>(position)] = text;
+}
+
+void KeyedTexts::Clear() {
+  names_.Clear();
+  texts_.clear();
 }
 
 const CaptureDevice& Device(int number) {
@@ -63,6 +79,7 @@ void ResetState() {
                       &EpgNames, &DsProviderIds, &UnavailableStations}) {
     table->clear();
   }
+  PhysicalLineups.Clear();
   Devices.assign(2, CaptureDevice{});
   DeviceCount = 0;
   LineupTable.Clear();

@@ -4,6 +4,7 @@
 // reset (ResetState) that brings it back to its start-up values.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/name_list.h"
@@ -39,6 +40,24 @@ extern std::vector<std::string> AppliedServiceLevels;
 extern std::vector<std::string> EpgNames;
 extern std::vector<std::string> DsProviderIds;
 extern std::vector<std::string> UnavailableStations;
+// Texts by a name found ignoring case in a list of their own, which no
+// drop-down shows: names that only these keys give register nothing else.
+class KeyedTexts {
+ public:
+  int Count() const { return names_.Count(); }
+  const NameList& Names() const { return names_; }
+  // The text of `name`; the empty text for a name never set.
+  const std::string& Of(std::string_view name) const;
+  // Sets the text of `name`, appending the name when it is new.
+  void Set(std::string_view name, std::string_view text);
+  void Clear();
+
+ private:
+  NameList names_;
+  std::vector<std::string> texts_;
+};
+// The physical lineup ("epg/physical_channel_lineups/P") by provider id.
+extern KeyedTexts PhysicalLineups;
 // Devices 1..DeviceCount; slot 0 is unused and slot 1 always exists.
 extern std::vector<CaptureDevice> Devices;
 extern int DeviceCount;

@@ -267,8 +267,7 @@ BuiltView BuildDevicesTable(const ViewContext&) {
   Table& table = built.table;
   table = Table("devices",
                 {"Device", "DeviceName", "DeviceNum", "ProviderId", "TuningMode", "TuningPlugin", "EncoderMerit"});
-  const int last = DeviceCount > 0 ? DeviceCount : 1;
-  for (int n = 1; n <= last; ++n) {
+  for (int n = 1; n <= DeviceCount; ++n) {
     const CaptureDevice& d = Device(n);
     table.Add(std::to_string(n));
     for (const std::string* field :

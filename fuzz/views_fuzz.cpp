@@ -157,8 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!SagePropertiesLoaded) {
       FUZZ_CHECK(pane.notices == std::vector<std::string>{properties_notice}, "devices panel notice");
     } else {
-      FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DeviceCount > 0 ? DeviceCount : 1) + 1,
-                 "devices panel lines");
+      FUZZ_CHECK(pane.lines.size() == static_cast<std::size_t>(DeviceCount) + 1, "devices panel lines");
       for (std::size_t n = 1; n < pane.lines.size(); ++n) {
         FUZZ_CHECK(pane.lines[n].rfind(std::to_string(n) + ": ", 0) == 0, "devices panel line " + std::to_string(n));
       }

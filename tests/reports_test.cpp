@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -621,7 +622,7 @@ TEST_F(ReportsTest, AuditOnTheSampleFiles) {
   LinesPane pane;
   ShowView(ViewId::Audit, pane, ProviderContext(0));
   ASSERT_FALSE(pane.lines.empty());
-  EXPECT_EQ(pane.lines[0], "Lineup audit of provider 100472 (TWC-Digital)");
+  EXPECT_EQ(pane.lines[0], "Lineup audit of provider 100472 (Time Warner Cable Buffalo (Digital) (TWC-Digital))");
   for (const std::string& line : pane.lines) {
     if (line.rfind("several numbers", 0) != 0) continue;
     for (const char* pair : {"2&702", "4&704", "6&706", "7&707", "11&711", "17&717"}) {
@@ -631,14 +632,18 @@ TEST_F(ReportsTest, AuditOnTheSampleFiles) {
 }
 
 // The window's pane shows 80 columns of its font: on the sample files no
-// report line is longer.
+// report line is longer, but for a title, which names a provider and its
+// data source as long as their names are.
 TEST_F(ReportsTest, ReportLinesFitThePaneOnTheSampleFiles) {
   LoadExamples();
   for (const ViewId view : {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit}) {
     SCOPED_TRACE(std::string(View(view).name));
     LinesPane pane;
-    ASSERT_TRUE(ShowView(view, pane, ProviderContext(0)).has_value());
-    for (const std::string& line : pane.lines) EXPECT_LE(line.size(), kPaneColumns) << line;
+    const std::optional<Table> table = ShowView(view, pane, ProviderContext(0));
+    ASSERT_TRUE(table.has_value());
+    for (std::size_t i = table->title.empty() ? 0 : 1; i < pane.lines.size(); ++i) {
+      EXPECT_LE(pane.lines[i].size(), kPaneColumns) << pane.lines[i];
+    }
   }
 }
 
