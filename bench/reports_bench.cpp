@@ -110,7 +110,7 @@ void BM_Audit(benchmark::State& state) { RunReport(state, [](TextPane& pane) { r
 // The yardstick: the remap view on the same state.
 void BM_RemapView(benchmark::State& state) {
   RunReport(state, [](TextPane& pane) {
-    ShowRemapClick(pane);
+    ShowView(ViewId::Remap, pane, {});
     return 0;
   });
 }

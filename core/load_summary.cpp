@@ -149,7 +149,7 @@ std::string Joined(const std::vector<std::string>& names) {
 BuiltView BuildFilesTable(const ViewContext&) {
   BuiltView built;
   Table& table = built.table;
-  table = Table("files", {"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver"});
+  table = Table({"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver"});
   for (int tag = kZap2ItSlot; tag <= kSagePropertiesSlot; ++tag) {
     const SlotLoad& load = SlotLoads[tag];
     const std::optional<std::string_view> file =

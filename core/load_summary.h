@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "core/built_view.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
-#include "core/view_list.h"
 
 namespace chanxref {
 

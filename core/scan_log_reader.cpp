@@ -23,6 +23,7 @@
 
 #include "core/errors.h"
 #include "core/input_file.h"
+#include "core/pinned_list.h"
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -164,6 +165,7 @@ bool TryLoadScanLog(const std::string& name) {
       record.Aspect.clear();
     }
   }
+  HandOverList(SiliconDustList);
   SiliconDustList = std::move(records);
   SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
   return true;

@@ -4,6 +4,7 @@
 // reset (ResetState) that brings it back to its start-up values.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/name_list.h"
@@ -47,6 +48,9 @@ extern int DeviceCount;
 const std::string& TableEntry(const std::vector<std::string>& table, int position);
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
+// The position of the first data source (0..data_source_count-1) whose
+// provider id equals `provider_id` byte for byte, or -1.
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count);
 
 // What the last load of each file slot (by tag: Zap2It, SiliconDust, Sage
 // scan, properties) did, for the load summary.
@@ -64,7 +68,8 @@ extern SlotLoad SlotLoads[4];
 extern NameList StationList;
 extern int SortColumn;
 
-// Empties every list, table and flag, and detaches the lists' observers.
+// Empties every list, table and flag, and detaches the lists' observers;
+// tables that pin the record lists keep them.
 void ResetState();
 
 }  // namespace chanxref

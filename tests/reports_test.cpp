@@ -14,7 +14,9 @@
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/report_layout.h"
-#include "core/reports.h"
+#include "core/lineup_audit.h"
+#include "core/match_report.h"
+#include "core/scan_diff_report.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
@@ -474,10 +476,10 @@ bool HasRenameCandidate() {
 // the remap view itself.
 TEST_F(ReportsTest, NewViewsChangeNothingTheFourViewsPrintOrRead) {
   const std::vector<std::pair<const char*, void (*)(TextPane&)>> originals = {
-      {"zap2it", ShowZap2ItClick},
-      {"silicondust", ShowHDHRClick},
-      {"remap", ShowRemapClick},
-      {"lineup", [](TextPane& pane) { ShowLineupClick(pane, 0); }},
+      {"zap2it", [](TextPane& pane) { ShowView(ViewId::Zap2It, pane, {}); }},
+      {"silicondust", [](TextPane& pane) { ShowView(ViewId::SiliconDust, pane, {}); }},
+      {"remap", [](TextPane& pane) { ShowView(ViewId::Remap, pane, {}); }},
+      {"lineup", [](TextPane& pane) { ShowView(ViewId::Lineup, pane, ProviderContext(0)); }},
   };
   const std::vector<ViewId> new_views = {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit,
                                             ViewId::Zap2It, ViewId::SiliconDust};

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QtTest/QTest>
 
-#include "core/views.h"
+#include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/memo_pane.h"
 
@@ -113,7 +113,7 @@ TEST_F(PaneTest, ATwoMillionByteLineIsShownScrolledAndCopiedWhole) {
   EXPECT_LT(timer.elapsed(), 1000);
 
   chanxref::LinesPane expected;
-  chanxref::ShowZap2ItClick(expected);
+  chanxref::ShowView(chanxref::ViewId::Zap2It, expected, {});
   ASSERT_EQ(expected.lines.size(), 4u);
   EXPECT_EQ(memo.Text(), PaneText(expected));
   const QString line = DecodeBytes(expected.lines[2]);
