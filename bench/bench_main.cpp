@@ -54,7 +54,7 @@
 #include "core/readers.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/view_list.h"
 
 namespace {
 

@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/reports.h"
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 
 namespace {
 

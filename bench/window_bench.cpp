@@ -31,7 +31,7 @@
 #include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/view_list.h"
 #include "ui/Unit1.h"
 
 namespace {

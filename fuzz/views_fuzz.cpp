@@ -19,7 +19,6 @@
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
 
