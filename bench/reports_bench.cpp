@@ -102,9 +102,15 @@ void RunReport(benchmark::State& state, Report report) {
   state.counters["output_bytes"] = static_cast<double>(pane.bytes);
 }
 
-void BM_Matches(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Matches, pane, {}); }); }
-void BM_ScanDiff(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::ScanDiff, pane, {}); }); }
-void BM_Audit(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Audit, pane, ProviderContext(0)); }); }
+void BM_Matches(benchmark::State& state) {
+  RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Matches, pane, {}); });
+}
+void BM_ScanDiff(benchmark::State& state) {
+  RunReport(state, [](TextPane& pane) { return ShowView(ViewId::ScanDiff, pane, {}); });
+}
+void BM_Audit(benchmark::State& state) {
+  RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Audit, pane, ProviderContext(0)); });
+}
 // The yardstick: the remap view on the same state.
 void BM_RemapView(benchmark::State& state) {
   RunReport(state, [](TextPane& pane) {

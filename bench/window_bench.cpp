@@ -141,7 +141,10 @@ void WindowLineup(benchmark::State& state) {
 void PrintLineup(benchmark::State& state) {
   Window();
   const std::string out = data_dir + "/window-bench-output.txt";
-  for (auto _ : state) Print([](chanxref::TextPane& p) { chanxref::ShowView(chanxref::ViewId::Lineup, p, chanxref::ProviderContext(0)); }, out);
+  for (auto _ : state) {
+    Print([](chanxref::TextPane& p) { chanxref::ShowView(chanxref::ViewId::Lineup, p, chanxref::ProviderContext(0)); },
+          out);
+  }
   ::unlink(out.c_str());
 }
 

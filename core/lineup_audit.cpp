@@ -118,7 +118,8 @@ class Audit {
 
   void NotInListing() {
     for (std::size_t r = 0; r < lineup_.rows.size(); ++r) {
-      if (listing_.Find(StnNum(r)) == 0) Add(kNotListed, "not in listing", RowMark::Unmatched, r, "look it up in the guide");
+      if (listing_.Find(StnNum(r)) != 0) continue;
+      Add(kNotListed, "not in listing", RowMark::Unmatched, r, "look it up in the guide");
     }
   }
 
@@ -127,7 +128,8 @@ class Audit {
     const std::string source = d >= 0 && d < DataSourceList.Count() ? DataSourceList.Entry(d) : "";
     for (std::size_t r = 0; r < lineup_.rows.size(); ++r) {
       const Station& row = lineup_.rows[r];
-      if (row.unavailable && row.Maps()) Add(kUnavailable, "unavailable", RowMark::Conflict, r, "unmap: " + source + " lacks it");
+      if (!row.unavailable || !row.Maps()) continue;
+      Add(kUnavailable, "unavailable", RowMark::Conflict, r, "unmap: " + source + " lacks it");
     }
   }
 
@@ -155,8 +157,8 @@ class Audit {
       }
       if (holders.size() < 2) continue;
       ++counts_[kShared];
-      const std::string detail =
-          "keep " + std::string(uses[static_cast<std::size_t>(u)].number) + " on one of " + std::to_string(holders.size());
+      const std::string_view number = uses[static_cast<std::size_t>(u)].number;
+      const std::string detail = "keep " + std::string(number) + " on one of " + std::to_string(holders.size());
       for (const std::size_t r : holders) {
         shares_[r] = true;
         Add("shared number", RowMark::Conflict, r, detail);

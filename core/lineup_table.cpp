@@ -22,20 +22,6 @@ void LineupCells::Reserve(std::size_t rows, std::size_t bytes) {
   AdviseHugePages(arena_.data() + arena_.size(), arena_.data() + arena_.capacity());
 }
 
-void LineupCells::Set(int column, int row, std::string_view text) {
-  EnsureRows(row + 1);
-  Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
-  cell.offset = arena_.size();
-  cell.length = text.size();
-  arena_.append(text);
-}
-
-std::string_view LineupCells::Get(int column, int row) const {
-  if (row < 0 || row >= Rows()) return {};
-  const Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
-  return std::string_view(arena_).substr(cell.offset, cell.length);
-}
-
 void LineupCells::PrefetchCells(int row) const {
   const Cell* cells = cells_.data() + static_cast<std::size_t>(row) * kColumns;
   __builtin_prefetch(cells);
@@ -55,9 +41,6 @@ void LineupTableT::Clear() {
   }
 }
 
-LineupCells& LineupTableT::Own() {
-  if (cells_.use_count() > 1) cells_ = std::make_shared<LineupCells>(*cells_);
-  return *cells_;
-}
+void LineupTableT::Detach() { cells_ = std::make_shared<LineupCells>(*cells_); }
 
 }  // namespace chanxref

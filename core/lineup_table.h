@@ -21,9 +21,19 @@ class LineupCells {
   void EnsureRows(int rows);
   // Room for `rows` rows and `bytes` bytes of cells.
   void Reserve(std::size_t rows, std::size_t bytes);
-  void Set(int column, int row, std::string_view text);
+  void Set(int column, int row, std::string_view text) {
+    EnsureRows(row + 1);
+    Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+    cell.offset = arena_.size();
+    cell.length = text.size();
+    arena_.append(text);
+  }
   // The empty text for a row past the last.
-  std::string_view Get(int column, int row) const;
+  std::string_view Get(int column, int row) const {
+    if (row < 0 || row >= Rows()) return {};
+    const Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+    return std::string_view(arena_).substr(cell.offset, cell.length);
+  }
   // For reading rows out of order: a row's cells, and the texts its cells
   // name (once its cells are in).
   void PrefetchCells(int row) const;
@@ -52,7 +62,11 @@ class LineupTableT {
 
  private:
   // The cells to change: a copy first when a table pins them.
-  LineupCells& Own();
+  LineupCells& Own() {
+    if (cells_.use_count() > 1) Detach();
+    return *cells_;
+  }
+  void Detach();
   std::shared_ptr<LineupCells> cells_ = std::make_shared<LineupCells>();
 };
 

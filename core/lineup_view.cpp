@@ -36,7 +36,8 @@ ProviderLineup ReadProviderLineup(const ViewContext& context) {
   ProviderLineup lineup;
   if (context.provider_index == -1) return lineup;
   const auto read = [&lineup, &context](const std::vector<std::string>& texts, ProviderLineup::Text which) {
-    ForEachLineupEntry(TableEntry(texts, context.provider_index), [&](std::string_view station, std::string_view value) {
+    const std::string_view text = TableEntry(texts, context.provider_index);
+    ForEachLineupEntry(text, [&lineup, which](std::string_view station, std::string_view value) {
       const auto r = static_cast<std::size_t>(lineup.stations.FindOrAppend(station));
       if (r >= lineup.rows.size()) lineup.rows.resize(r + 1);
       lineup.rows[r].values[which] = value;
@@ -110,6 +111,7 @@ class LineupRows : public RowSource {
   void Read(std::size_t row, CellValue* cells) const override {
     for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
   }
+  bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
   void PrefetchTexts(std::size_t row) const override { cells_->PrefetchTexts(order_[row]); }
 

@@ -228,13 +228,15 @@ std::string Detail(const ChannelMatch& match) {
   if (match.station == 0) return "map by hand";
   if (match.others > 0) {
     std::string detail = "or";
-    for (std::size_t k = 0; k < match.named.size(); ++k) detail += (k == 0 ? " " : ", ") + CandidateText(match.named[k]);
+    for (std::size_t k = 0; k < match.named.size(); ++k) {
+      detail += (k == 0 ? " " : ", ") + CandidateText(match.named[k]);
+    }
     const int rest = match.others - static_cast<int>(match.named.size());
     if (rest > 0) detail += " +" + std::to_string(rest);
     return detail;
   }
-  if (!match.as_remap) return "remap view: " + (match.remap == 0 ? std::string("none") : std::string(StnNumOf(match.remap)));
-  return "";
+  if (match.as_remap) return "";
+  return "remap view: " + (match.remap == 0 ? std::string("none") : std::string(StnNumOf(match.remap)));
 }
 
 void AddMatchRow(Table& table, const ChannelMatch& match) {

@@ -61,10 +61,12 @@ class RowSource {
   virtual void Read(std::size_t row, CellValue* cells) const = 0;
   // The mark a source gives a row; nullopt leaves it to the cells.
   virtual std::optional<RowMark> Mark(std::size_t) const { return std::nullopt; }
-  // For a reader that walks the rows in order (Table::ForEachRow): asks
-  // early for what Read(row) will touch. First, some rows ahead, where the
-  // row's cells are (the records it joins, or its cells read out of order);
-  // then, fewer rows ahead, the texts they name.
+  // For a reader that walks the rows in order (Table::ForEachRow), a
+  // source whose rows lie anywhere in memory asks early for what Read(row)
+  // will touch: first, some rows ahead, where the row's cells are (the
+  // records it joins, or its cells read out of order); then, fewer rows
+  // ahead, the texts they name.
+  virtual bool ReadsAnywhere() const { return false; }
   virtual void PrefetchRow(std::size_t) const {}
   virtual void PrefetchTexts(std::size_t) const {}
 };
@@ -136,10 +138,11 @@ template <typename Use>
 void Table::ForEachRow(Use use) const {
   const RowSource& source = Source();
   const std::size_t rows = source.Rows();
+  const bool ahead = source.ReadsAnywhere();
   std::vector<CellValue> cells(columns.size());
   for (std::size_t r = 0; r < rows; ++r) {
-    if (r + 2 * kReadAhead < rows) source.PrefetchRow(r + 2 * kReadAhead);
-    if (r + kReadAhead < rows) source.PrefetchTexts(r + kReadAhead);
+    if (ahead && r + 2 * kReadAhead < rows) source.PrefetchRow(r + 2 * kReadAhead);
+    if (ahead && r + kReadAhead < rows) source.PrefetchTexts(r + kReadAhead);
     source.Read(r, cells.data());
     use(r, static_cast<const CellValue*>(cells.data()));
   }

@@ -69,6 +69,7 @@ class SiliconDustRows : public RowSource {
     cells[7] = Joined(*stations_, joined_[row], &Zap2ItData::Channel);
     cells[8] = Joined(*stations_, joined_[row], &Zap2ItData::StnNum);
   }
+  bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { stations_->Prefetch(joined_[row]); }
 
  private:
@@ -113,6 +114,7 @@ class RemapRows : public RowSource {
     cells[4] = c.Frequency;
     cells[5] = Joined(*programs_, program_[row], &SiliconDustData::Frequency);
   }
+  bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override {
     stations_->Prefetch(station_[row]);
     programs_->Prefetch(program_[row]);
