@@ -11,10 +11,6 @@ void LineupCells::Clear() {
   arena_.clear();
 }
 
-void LineupCells::EnsureRows(int rows) {
-  if (rows > Rows()) cells_.resize(static_cast<std::size_t>(rows) * kColumns);
-}
-
 void LineupCells::Reserve(std::size_t rows, std::size_t bytes) {
   cells_.reserve(rows * kColumns);
   AdviseHugePages(cells_.data() + cells_.size(), cells_.data() + cells_.capacity());

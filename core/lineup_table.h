@@ -18,7 +18,9 @@ class LineupCells {
   static constexpr int kColumns = 7;
   void Clear();
   int Rows() const { return static_cast<int>(cells_.size() / kColumns); }
-  void EnsureRows(int rows);
+  void EnsureRows(int rows) {
+    if (rows > Rows()) cells_.resize(static_cast<std::size_t>(rows) * kColumns);
+  }
   // Room for `rows` rows and `bytes` bytes of cells.
   void Reserve(std::size_t rows, std::size_t bytes);
   void Set(int column, int row, std::string_view text) {

@@ -133,8 +133,6 @@ class Table::Cells : public RowSource {
   std::vector<std::optional<RowMark>> marks_;  // by row, as far as any was set
 };
 
-std::string_view Shown(const CellValue& cell) { return cell.value_or(std::string_view(PlaceholderText)); }
-
 const RowSource& Table::Source() const {
   if (rows_) return *rows_;
   if (cells_) return *cells_;

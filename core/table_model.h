@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/records.h"
+
 namespace chanxref {
 
 // How a row reads at a glance: a clean match; a row where a join or every
@@ -49,7 +51,7 @@ enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict };
 using CellValue = std::optional<std::string_view>;
 
 // The cell as the text tables print it: the placeholder for a missing cell.
-std::string_view Shown(const CellValue& cell);
+inline std::string_view Shown(const CellValue& cell) { return cell ? *cell : std::string_view(PlaceholderText); }
 
 // Where a table's rows come from.
 class RowSource {
