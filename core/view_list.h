@@ -28,16 +28,16 @@ struct ViewInfo {
   ViewId id;
   std::string_view name;     // as the command line spells it
   std::string_view caption;  // as the window calls it: on its button after "Show ", and over its grid
-  bool report;               // an entry of the window's "Report:" list, by its caption
   std::string_view shows;    // one line on what it shows, for the command line's help
-  bool takes_provider;
-  bool machine_formats;  // also printed as TSV, CSV and JSON, not only as text
-  // The file slots it needs loaded, and the sentence it refuses with when
-  // one is not; an empty sentence names the files missing.
-  std::vector<int> needs;
-  std::string_view refusal;
   BuiltView (*build)(const ViewContext&);
   TablePrinter print;
+  // The file slots it needs loaded, and the sentence it refuses with when
+  // one is not; an empty sentence names the files missing.
+  std::vector<int> needs = {};
+  std::string_view refusal = {};
+  bool report = false;          // an entry of the window's "Report:" list, by its caption
+  bool takes_provider = false;  // reads the selected provider
+  bool machine_formats = true;  // also printed as TSV, CSV and JSON, not only as text
 };
 
 // The views in the order the command line's usage lists them.
