@@ -181,4 +181,8 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // `text` without leading and trailing blanks, tabs, CR, LF, VT and FF.
 std::string_view TrimBlanks(std::string_view text);
 
+// `text` without leading and trailing blanks (byte 32 only), as numbers
+// in cells are read.
+std::string_view TrimSpaces(std::string_view text);
+
 }  // namespace chanxref
