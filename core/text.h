@@ -183,6 +183,10 @@ std::string_view TrimBlanks(std::string_view text);
 
 // `text` without leading and trailing blanks (byte 32 only), as numbers
 // in cells are read.
-std::string_view TrimSpaces(std::string_view text);
+inline std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace chanxref

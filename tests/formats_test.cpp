@@ -126,6 +126,20 @@ TEST(FormatsTest, MissingCellsAndRowMarks) {
   EXPECT_EQ(table.Mark(2), RowMark::Conflict);
 }
 
+// A table is a value: a copy shows what the table showed, whatever either
+// of them is given afterwards.
+TEST(FormatsTest, CopiesOfATableAreApart) {
+  Table table({"a"});
+  table.AddRow({"1"});
+  Table copy = table;
+  copy.AddRow({"2"}, RowMark::Conflict);
+  table.AddRow({std::nullopt});
+  EXPECT_EQ(CsvText(table), "a\r\n1\r\n\r\n");
+  EXPECT_EQ(CsvText(copy), "a\r\n1\r\n2\r\n");
+  EXPECT_EQ(table.Mark(1), RowMark::Unmatched);
+  EXPECT_EQ(copy.Mark(1), RowMark::Conflict);
+}
+
 TEST(FormatsTest, FormatAndViewNames) {
   TableFormat format = TableFormat::Text;
   EXPECT_TRUE(ParseTableFormat("csv", format));
