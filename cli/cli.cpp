@@ -14,6 +14,7 @@
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/name_list.h"
+#include "core/sage_names.h"
 #include "core/slot_list.h"
 #include "core/state.h"
 #include "core/table_model.h"
@@ -156,18 +157,20 @@ bool ParseInt(const std::string& text, int& value) {
 int ParseSort(const std::string& text) {
   int column = 0;
   if (ParseInt(text, column) && column >= -1 && column <= 6) return column;
-  const auto& entries = SortEntries();
-  const std::vector<std::string> names = {"StnNum", "Lineup", "Override", "PhyOverride", "Avail", "StaName", "Channel"};
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (text == entries[i] || text + " " == entries[i] || SameTextIgnoreCase(text, names[i])) {
+  for (std::size_t i = 0; i < std::size(kLineupColumns); ++i) {
+    const LineupColumn& column = kLineupColumns[i];
+    if (text == column.sort_entry || text + " " == column.sort_entry || SameTextIgnoreCase(text, column.name)) {
       return static_cast<int>(i);
     }
   }
   std::string accepted;
-  for (const std::string& entry : entries) accepted += " \"" + entry + "\",";
+  std::string names;
+  for (const LineupColumn& column : kLineupColumns) {
+    accepted += " \"" + std::string(column.sort_entry) + "\",";
+    names += (names.empty() ? "" : ", ") + std::string(column.name);
+  }
   throw UsageError{"unknown sort column: " + text + "; accepted: -1 to 6," + accepted +
-                   " or a column name of the table formats (StnNum, Lineup, Override, PhyOverride, Avail, StaName, "
-                   "Channel)"};
+                   " or a column name of the table formats (" + names + ")"};
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {
@@ -299,13 +302,8 @@ int ResolveProvider(const Options& options) {
     }
     std::string accepted;
     for (int i = 0; i < ProviderList.Count(); ++i) {
-      accepted += (i == 0 ? " " : ", ") + ProviderList.Entry(i);
-      // The data source that uses the provider, as the user may know it.
-      for (int d = 0; d < DataSourceList.Count(); ++d) {
-        if (TableEntry(DsProviderIds, d) != ProviderList.Entry(i)) continue;
-        accepted += " (" + DataSourceList.Entry(d) + ")";
-        break;
-      }
+      // With the data source that uses the provider, as the user may know it.
+      accepted += (i == 0 ? " " : ", ") + ProviderWithDataSource(ProviderList.Entry(i), DataSourceList.Count());
     }
     throw UsageError{"unknown provider: " + *options.provider_id + "; providers:" +
                      (accepted.empty() ? std::string(" none (no properties file loaded)") : accepted)};

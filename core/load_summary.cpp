@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/byte_source.h"
+#include "core/sage_names.h"
 #include "core/slot_list.h"
 #include "core/state.h"
 #include "core/windows1252.h"
@@ -19,6 +20,7 @@ std::string Records(const FileSlot& slot, const SlotLoad& load, bool& none) {
   none = true;
   for (const RecordCount& records : slot.records) {
     const int count = records.count();
+    if (count == 0 && !records.said_when_none) continue;
     if (!text.empty()) text += ", ";
     text += std::to_string(count) + " ";
     text += count == 1 ? records.one : records.many;
@@ -74,6 +76,21 @@ std::string Diagnosis(const SlotLoad& load, bool none) {
   return load.format->no_records(load.notes);
 }
 
+// What a file Sage keeps in its program folder is, loaded as a scan.
+std::string SageFileNote(const SlotLoad& load) {
+  const std::string_view kind = FrqKindName(FrqKind(load.name));
+  return kind.empty() ? std::string() : std::string(kind) + ", not a tuner's scan";
+}
+
+// The device whose scans are named like the loaded scan file, and its
+// provider: "HDHomeRun 1013FADA Tuner 0: provider 100472 (...)".
+std::string ScanDevice(const SlotLoad& load) {
+  const int device = DeviceOfFrq(load.name);
+  if (device == 0) return {};
+  return Device(device).DeviceName + ": provider " +
+         ProviderWithDataSource(Device(device).ProviderId, DataSourceList.Count());
+}
+
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
@@ -86,7 +103,7 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 Table FilesTable() {
-  Table table("files", {"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver"});
+  Table table({"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver", "Device"});
   for (const FileSlot& slot : FileSlots()) {
     const SlotLoad& load = SlotLoads[slot.tag];
     const std::optional<std::string_view> file =
@@ -94,24 +111,27 @@ Table FilesTable() {
     const std::string passed_over = Joined(load.passed_over);
     if (!load.read) {
       const std::string reason = load.name.empty() ? "no file read" : load.missing_reason;
-      table.AddRow({slot.label, file, std::nullopt, std::nullopt, reason, passed_over});
+      table.AddRow({slot.label, file, std::nullopt, std::nullopt, reason, passed_over, ""});
       table.SetMark(static_cast<std::size_t>(slot.tag), RowMark::Unmatched);
       continue;
     }
     bool none = false;
     const std::string records = Records(slot, load, none);
-    const std::string diagnosis = Diagnosis(load, none);
-    table.AddRow({slot.label, file, load.format->name, records, diagnosis, passed_over});
-    table.SetMark(static_cast<std::size_t>(slot.tag), diagnosis.empty() ? RowMark::Clean : RowMark::Conflict);
+    const bool scan = slot.tag == kSageScanSlot;
+    std::string diagnosis = scan ? SageFileNote(load) : std::string();
+    if (diagnosis.empty()) diagnosis = Diagnosis(load, none);
+    table.AddRow({slot.label, file, load.format->name, records, diagnosis, passed_over,
+                  scan ? ScanDevice(load) : std::string()});
+    table.SetMark(static_cast<std::size_t>(slot.tag), none || !diagnosis.empty() ? RowMark::Conflict : RowMark::Clean);
   }
   return table;
 }
 
 namespace {
 
-// "SLOT: FILE (FORMAT): RECORDS[: DIAGNOSIS]", or "SLOT: no file read" with
-// the name and reason of a load that found none; then the entries start-up
-// passed over.
+// "SLOT: FILE (FORMAT): RECORDS[: DIAGNOSIS][; DEVICE]", or "SLOT: no file
+// read" with the name and reason of a load that found none; then the entries
+// start-up passed over.
 std::string SummaryLine(const Table& table, std::size_t row) {
   std::string line = std::string(table.Cell(row, 0)) + ": ";
   if (table.Missing(row, 2)) {
@@ -122,6 +142,7 @@ std::string SummaryLine(const Table& table, std::size_t row) {
             std::string(table.Cell(row, 3));
     if (!table.Cell(row, 4).empty()) line += ": " + std::string(table.Cell(row, 4));
   }
+  if (!table.Cell(row, 6).empty()) line += "; " + std::string(table.Cell(row, 6));
   if (!table.Cell(row, 5).empty()) line += "; passed over " + std::string(table.Cell(row, 5));
   return line;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/name_list.h"
+#include "core/sage_names.h"
 #include "core/state.h"
 
 namespace chanxref {
@@ -32,6 +33,10 @@ bool LoadSlot(int tag, const std::string& name) {
 }
 
 bool LoadStartupFile(const StartupFile& file, const std::string& path) {
+  if (file.name.empty()) {
+    SlotLoads[file.tag].passed_over = file.passed_over;
+    return false;
+  }
   const bool read = LoadSlot(file.tag, path);
   SlotLoads[file.tag].passed_over = file.passed_over;
   return read;
@@ -92,11 +97,18 @@ std::vector<StartupFile> StartupFiles(const std::string& dir) {
       files.push_back({slot.tag, std::string(slot.startup_name), {}});
       continue;
     }
-    std::vector<std::string> entries = EntriesMatching(dir, slot.startup_name);
-    if (entries.empty()) continue;
-    std::string first = std::move(entries.front());
-    entries.erase(entries.begin());
-    files.push_back({slot.tag, std::move(first), std::move(entries)});
+    // Sage's own files in its program folder match "*.frq" too: they are
+    // passed over, with what they are.
+    StartupFile file{slot.tag, {}, {}};
+    for (std::string& entry : EntriesMatching(dir, slot.startup_name)) {
+      const std::string_view kind = FrqKindName(FrqKind(entry));
+      if (file.name.empty() && kind.empty()) {
+        file.name = std::move(entry);
+      } else {
+        file.passed_over.push_back(kind.empty() ? std::move(entry) : entry + " (" + std::string(kind) + ")");
+      }
+    }
+    if (!file.name.empty() || !file.passed_over.empty()) files.push_back(std::move(file));
   }
   return files;
 }

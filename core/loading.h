@@ -32,7 +32,10 @@ std::string MissingFilesNotice(const std::vector<int>& slots);
 std::string MissingReason(const std::string& name);
 
 // One file that start-up loads: the slot and the entry's name in `dir`,
-// without any folder; for a start-up pattern, the other matching entries.
+// without any folder; for a start-up pattern, the other matching entries,
+// those that are Sage's own files with what they are ("PredefinedDVBC.frq
+// (Sage's channel table)"). The name is empty when every match was passed
+// over: nothing is loaded then.
 struct StartupFile {
   int tag;
   std::string name;
@@ -40,12 +43,14 @@ struct StartupFile {
 };
 
 // LoadSlot on a start-up file found at `path`, noting the entries it passed
-// over for the load summary.
+// over for the load summary; false, loading nothing, for a file without a
+// name.
 bool LoadStartupFile(const StartupFile& file, const std::string& path);
 
 // The files start-up loads from `dir`, in slot order: each slot's start-up
-// name, or the first entry that matches its start-up pattern (none when no
-// entry does). Every caller loads them with LoadStartupFile in this order.
+// name, or the first entry that matches its start-up pattern and is not one
+// of Sage's own files (core/sage_names.h); none when no entry matches.
+// Every caller loads them with LoadStartupFile in this order.
 std::vector<StartupFile> StartupFiles(const std::string& dir);
 
 }  // namespace chanxref

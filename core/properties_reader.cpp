@@ -5,12 +5,17 @@
 // fixed name list, so a leading part of a name selects that name's branch.
 // A line without the segment its branch reads is ignored at that level.
 //
+// Values, provider ids and data source names are stored with Java's
+// escapes decoded (core/property_escapes.h), as Sage reads them; the
+// segments are split and recognised as they stand.
+//
 // Tables grow with the provider and data source lists, the devices and the
 // segments of a line, so a large configuration loses nothing.
 
 #include <array>
 
 #include "core/input_file.h"
+#include "core/property_escapes.h"
 #include "core/readers.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -45,13 +50,16 @@ enum Level1Branch : std::int64_t {
   kEncoderKey = FixedPos("mmc/", kLevel1),
 };
 
+// The physical lineup comes last, so every segment selects what it selected
+// before the list had it.
 constexpr std::string_view kProviderKeys =
-    "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/";
+    "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/physical_channel_lineups/";
 enum ProviderBranch : std::int64_t {
   kChannelLineups = FixedPos("channel_lineups/", kProviderKeys),
   kLineupOverrides = FixedPos("lineup_overrides/", kProviderKeys),
   kLineupPhysicalOverrides = FixedPos("lineup_physical_overrides/", kProviderKeys),
   kServiceLevels = FixedPos("service_levels/", kProviderKeys),
+  kPhysicalChannelLineups = FixedPos("physical_channel_lineups/", kProviderKeys),
 };
 
 constexpr std::string_view kDataSourceKeys =
@@ -92,14 +100,21 @@ void SetTable(std::vector<std::string>& table, int position, std::string_view va
 void ProviderKey(std::string_view value) {
   if (last_part < 2) return;
   std::vector<std::string>* table = nullptr;
+  std::string provider_storage;
+  const std::string_view provider = DecodedPropertyText(key_parts[2], provider_storage);
   switch (Pos(key_parts[1], kProviderKeys)) {
     case kChannelLineups: table = &Lineups; break;
     case kLineupOverrides: table = &LineupOverrides; break;
     case kLineupPhysicalOverrides: table = &PhysicalOverrides; break;
     case kServiceLevels: break;  // registers the provider, stores nothing
+    case kPhysicalChannelLineups:
+      // Kept apart: a provider that only this key names is no provider of
+      // the lists.
+      PhysicalLineups.Set(provider, value);
+      return;
     default: return;
   }
-  const int i = ProviderList.FindOrAppend(key_parts[2]);
+  const int i = ProviderList.FindOrAppend(provider);
   for (auto* each : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
     if (static_cast<std::size_t>(i) >= each->size()) each->resize(static_cast<std::size_t>(i) + 1);
   }
@@ -116,7 +131,8 @@ void DataSourceKey(std::string_view value) {
     case kUnavailableStations: table = &UnavailableStations; break;
     default: return;
   }
-  const int i = DataSourceList.FindOrAppend(key_parts[1]);
+  std::string name_storage;
+  const int i = DataSourceList.FindOrAppend(DecodedPropertyText(key_parts[1], name_storage));
   for (auto* each : {&AppliedServiceLevels, &EpgNames, &DsProviderIds, &UnavailableStations}) {
     if (static_cast<std::size_t>(i) >= each->size()) each->resize(static_cast<std::size_t>(i) + 1);
   }
@@ -173,7 +189,9 @@ void EncoderKey(std::string_view value, LoadState& load) {
   }
 }
 
-void RecognizeLine(std::string_view value, LoadState& load) {
+void RecognizeLine(std::string_view raw_value, LoadState& load) {
+  std::string value_storage;
+  const std::string_view value = DecodedPropertyText(raw_value, value_storage);
   switch (Pos(key_parts[0], kLevel1)) {
     case kProviderKey: ProviderKey(value); break;
     case kDataSourceKey: DataSourceKey(value); break;
@@ -189,6 +207,7 @@ void ResetProperties() {
                       &EpgNames, &DsProviderIds, &UnavailableStations}) {
     table->clear();
   }
+  PhysicalLineups.Clear();
   ClearKeyParts();
   ProviderList.Clear();
   DataSourceList.Clear();

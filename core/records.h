@@ -46,6 +46,9 @@ struct SageScanData {
   // (Frequency, cut at " mod", is empty for over-the-air lines). Not part
   // of the record's Dump.
   std::string FrqValue = PlaceholderText;
+  // The channel's index as the line gives it: the digits right after
+  // "CH:" (empty when none follow). Not part of the record's Dump.
+  std::string Index = PlaceholderText;
   bool operator==(const SageScanData&) const = default;
 };
 

@@ -88,6 +88,9 @@ bool LoadSageScan(const std::string& name) {
         frq_at == 0 ? std::string_view()
                     : line.substr(static_cast<std::size_t>(frq_at - 1) + kPieceMarkers[kFrq].open.size());
     record.FrqValue = frq.substr(0, frq.find(' '));
+    std::size_t digits = 3;
+    while (digits < line.size() && IsDigit(line[digits])) ++digits;
+    record.Index = line.substr(3, digits - 3);
   });
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/input_file.h"
+#include "core/pinned_list.h"
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -232,6 +233,7 @@ bool TryLoadScanLog(const std::string& name) {
       }
     }
   }
+  HandOverList(SiliconDustList);
   SiliconDustList = std::move(records);
   SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
   LastReadNotes.locked = locked;

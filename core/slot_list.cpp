@@ -104,7 +104,8 @@ const std::vector<FileSlot>& FileSlots() {
        .loaded = &SagePropertiesLoaded,
        .records = {{"provider", "providers", [] { return ProviderList.Count(); }},
                    {"data source", "data sources", [] { return DataSourceList.Count(); }},
-                   {"device", "devices", [] { return DeviceCount; }}}},
+                   {"device", "devices", [] { return DeviceCount; }},
+                   {"physical lineup", "physical lineups", [] { return PhysicalLineups.Count(); }, false}}},
   };
   return slots;
 }

@@ -64,6 +64,7 @@ struct RecordCount {
   std::string_view one;   // "station"
   std::string_view many;  // "stations"
   int (*count)();
+  bool said_when_none = true;  // "0 stations"; else a count of none is left out
 };
 
 struct FileSlot {

@@ -1,6 +1,7 @@
 #include "core/state.h"
 
-#include "core/lineup.h"
+#include "core/lineup_table.h"
+#include "core/pinned_list.h"
 #include "core/text_pane.h"
 
 namespace chanxref {
@@ -28,6 +29,7 @@ std::vector<std::string> AppliedServiceLevels;
 std::vector<std::string> EpgNames;
 std::vector<std::string> DsProviderIds;
 std::vector<std::string> UnavailableStations;
+KeyedTexts PhysicalLineups;
 std::vector<CaptureDevice> Devices(2);
 int DeviceCount = 0;
 
@@ -43,13 +45,38 @@ const std::string& TableEntry(const std::vector<std::string>& table, int positio
   return table[static_cast<std::size_t>(position)];
 }
 
+const std::string& KeyedTexts::Of(std::string_view name) const {
+  return TableEntry(texts_, names_.Find(name));
+}
+
+void KeyedTexts::Set(std::string_view name, std::string_view text) {
+  const int position = names_.FindOrAppend(name);
+  if (static_cast<std::size_t>(position) >= texts_.size()) texts_.resize(static_cast<std::size_t>(position) + 1);
+  texts_[static_cast<std::size_t>(position)] = text;
+}
+
+void KeyedTexts::Clear() {
+  names_.Clear();
+  texts_.clear();
+}
+
 const CaptureDevice& Device(int number) {
   static const CaptureDevice empty;
   if (number < 1 || static_cast<std::size_t>(number) >= Devices.size()) return empty;
   return Devices[static_cast<std::size_t>(number)];
 }
 
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count) {
+  for (int d = 0; d < data_source_count; ++d) {
+    if (TableEntry(DsProviderIds, d) == provider_id) return d;
+  }
+  return -1;
+}
+
 void ResetState() {
+  HandOverList(Zap2ItList);
+  HandOverList(SiliconDustList);
+  HandOverList(SageScanList);
   Zap2ItList.clear();
   SiliconDustList.clear();
   SageScanList.clear();
@@ -64,6 +91,7 @@ void ResetState() {
                       &EpgNames, &DsProviderIds, &UnavailableStations}) {
     table->clear();
   }
+  PhysicalLineups.Clear();
   Devices.assign(2, CaptureDevice{});
   DeviceCount = 0;
   LineupTable.Clear();

@@ -4,6 +4,7 @@
 // reset (ResetState) that brings it back to its start-up values.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/name_list.h"
@@ -39,6 +40,24 @@ extern std::vector<std::string> AppliedServiceLevels;
 extern std::vector<std::string> EpgNames;
 extern std::vector<std::string> DsProviderIds;
 extern std::vector<std::string> UnavailableStations;
+// Texts by a name found ignoring case in a list of their own, which no
+// drop-down shows: names that only these keys give register nothing else.
+class KeyedTexts {
+ public:
+  int Count() const { return names_.Count(); }
+  const NameList& Names() const { return names_; }
+  // The text of `name`; the empty text for a name never set.
+  const std::string& Of(std::string_view name) const;
+  // Sets the text of `name`, appending the name when it is new.
+  void Set(std::string_view name, std::string_view text);
+  void Clear();
+
+ private:
+  NameList names_;
+  std::vector<std::string> texts_;
+};
+// The physical lineup ("epg/physical_channel_lineups/P") by provider id.
+extern KeyedTexts PhysicalLineups;
 // Devices 1..DeviceCount; slot 0 is unused and slot 1 always exists.
 extern std::vector<CaptureDevice> Devices;
 extern int DeviceCount;
@@ -47,6 +66,9 @@ extern int DeviceCount;
 const std::string& TableEntry(const std::vector<std::string>& table, int position);
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
+// The position of the first data source (0..data_source_count-1) whose
+// provider id equals `provider_id` byte for byte, or -1.
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count);
 
 // What a reader saw besides its records, for the load summary's counts and
 // diagnoses. The readers of the files users make today fill it.
@@ -76,7 +98,8 @@ extern SlotLoad SlotLoads[4];
 extern NameList StationList;
 extern int SortColumn;
 
-// Empties every list, table and flag, and detaches the lists' observers.
+// Empties every list, table and flag, and detaches the lists' observers;
+// tables that pin the record lists keep them.
 void ResetState();
 
 }  // namespace chanxref

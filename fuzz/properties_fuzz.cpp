@@ -1,6 +1,6 @@
 // LoadSageProperties and SplitPropertyLine on any bytes, checked against the
-// plain model of the reader: providers, data sources, their tables and the
-// devices; the name lists' hashed finds against their entries; and the same
+// plain model of the reader: providers, data sources, their tables, the
+// physical lineups and the devices, every value with its escapes decoded; the name lists' hashed finds against their entries; and the same
 // result after a reload over an earlier, larger configuration.
 
 #include <cstdint>
@@ -65,6 +65,12 @@ void CheckState(const ref::Properties& expected) {
   CheckTable(Lineups, expected.lineups, providers, "Lineups");
   CheckTable(LineupOverrides, expected.overrides, providers, "LineupOverrides");
   CheckTable(PhysicalOverrides, expected.physical, providers, "PhysicalOverrides");
+  CheckNames(PhysicalLineups.Names(), expected.physical_providers, "PhysicalLineups");
+  for (std::size_t i = 0; i < expected.physical_providers.size(); ++i) {
+    FUZZ_CHECK(PhysicalLineups.Of(expected.physical_providers[i]) == expected.physical_lineups[i],
+               "physical lineup " + std::to_string(i) + " is " +
+                   fuzz::Quote(PhysicalLineups.Of(expected.physical_providers[i])));
+  }
   CheckNames(DataSourceList, expected.sources, "DataSourceList");
   const int sources = DataSourceList.Count();
   CheckTable(AppliedServiceLevels, expected.service_levels, sources, "AppliedServiceLevels");

@@ -152,6 +152,8 @@ std::vector<SageScanData> ReadSageScan(std::string_view data) {
     r.Frequency = TextBetween(line, "frq:", " mod");
     const std::int64_t f = Pos("frq:", line);
     r.FrqValue = f == 0 ? std::string() : TextBefore(line.substr(static_cast<std::size_t>(f) + 3), ' ');
+    r.Index.clear();
+    for (std::size_t i = 3; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) r.Index += line[i];
     out.push_back(r);
   }
   return out;
@@ -173,6 +175,39 @@ PropertySplit SplitProperty(std::string_view line) {
     split.value = rest.substr(static_cast<std::size_t>(e));
   }
   return split;
+}
+
+std::string DecodeEscapes(std::string_view text) {
+  const auto unit_at = [text](std::size_t at) -> long {
+    if (text.size() < at + 6 || text.substr(at, 2) != "\\u") return -1;
+    const std::string digits(text.substr(at + 2, 4));
+    for (const char c : digits) {
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+    }
+    return std::strtol(digits.c_str(), nullptr, 16);
+  };
+  const std::map<char, char> controls = {{'t', '\t'}, {'n', '\n'}, {'r', '\r'}, {'f', '\f'}};
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      i += 1;
+    } else if (text[i + 1] != 'u') {
+      const auto control = controls.find(text[i + 1]);
+      out += control == controls.end() ? text[i + 1] : control->second;
+      i += 2;
+    } else if (const long unit = unit_at(i); unit < 0) {
+      out += "\\u";
+      i += 2;
+    } else {
+      const long next = unit_at(i + 6);
+      const bool pair = unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000;
+      out += Windows1252Byte(pair ? 0x10000 : static_cast<char32_t>(unit));
+      i += pair ? 12 : 6;
+    }
+  }
+  return out;
 }
 
 namespace {
@@ -201,20 +236,27 @@ Properties ReadProperties(std::string_view data) {
     const PropertySplit split = SplitProperty(line);
     const auto& seg = split.parts;
     const std::size_t last = seg.size() - 1;
-    const std::string& value = split.value;
+    const std::string value = DecodeEscapes(split.value);
     const std::int64_t level1 = Pos(seg[0], "ChannelSxxx/epg/epg_data_sources/mmc/");
     if (level1 == 13 && last >= 2) {
-      const std::int64_t b = Pos(seg[1], "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/");
+      const std::int64_t b = Pos(seg[1],
+                                 "channel_lineups/lineup_overrides/lineup_physical_overrides/service_levels/"
+                                 "physical_channel_lineups/");
+      if (b == 75) {
+        const std::size_t i = FindOrAppend(out.physical_providers, DecodeEscapes(seg[2]), 1, {&out.physical_lineups});
+        out.physical_lineups[i] = value;
+        continue;
+      }
       if (b != 1 && b != 17 && b != 34 && b != 60) continue;
       const std::size_t i =
-          FindOrAppend(out.providers, seg[2], 3, {&out.lineups, &out.overrides, &out.physical});
+          FindOrAppend(out.providers, DecodeEscapes(seg[2]), 3, {&out.lineups, &out.overrides, &out.physical});
       if (b == 1) out.lineups[i] = value;
       if (b == 17) out.overrides[i] = value;
       if (b == 34) out.physical[i] = value;
     } else if (level1 == 17 && last >= 2) {
       const std::int64_t b = Pos(seg[2], "applied_service_level/epg_name/provider_id/unavailable_stations");
       if (b != 1 && b != 23 && b != 32 && b != 44) continue;
-      const std::size_t i = FindOrAppend(out.sources, seg[1], 4,
+      const std::size_t i = FindOrAppend(out.sources, DecodeEscapes(seg[1]), 4,
                                          {&out.service_levels, &out.epg_names, &out.source_providers, &out.unavailable});
       if (b == 1) out.service_levels[i] = value;
       if (b == 23) out.epg_names[i] = value;

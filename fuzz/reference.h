@@ -56,12 +56,17 @@ struct PropertySplit {
 };
 PropertySplit SplitProperty(std::string_view line);
 
+// Java's properties escapes decoded into Windows-1252.
+std::string DecodeEscapes(std::string_view text);
+
 struct Properties {
   std::vector<std::string> providers;
   std::vector<std::string> lineups, overrides, physical;  // by provider position
   std::vector<std::string> sources;                       // without the trailing "/"
   std::vector<std::string> service_levels, epg_names, source_providers, unavailable;
   std::vector<CaptureDevice> devices;                     // devices 1..n at 0..n-1
+  // The physical lineups: provider ids, found ignoring case, and their texts.
+  std::vector<std::string> physical_providers, physical_lineups;
 };
 Properties ReadProperties(std::string_view data);
 

@@ -48,7 +48,6 @@
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 #include "fuzz/reference.h"
 #include "tests/test_util.h"
 
@@ -114,7 +113,9 @@ std::string Garbage(std::size_t size, std::uint32_t seed, bool with_markers, boo
   static const char* const kMarkers[] = {"stnNum=", "&channel=", "\"", "zc-st-c", "</", "<Program>", "</Program>",
                                          "<GuideName>", "<PhysicalChannel>", "<ProgramNumber>", "CH:", " major:",
                                          " minor:", " prog:", " phy:", " frq:", " mod", "epg/channel_lineups/",
-                                         "epg_data_sources/", "/provider_id=", "mmc/encoders/", ",", ";", "\r\n", "\r", "\n"};
+                                         "epg_data_sources/", "/provider_id=", "mmc/encoders/",
+                                         "epg/physical_channel_lineups/", "\\u00e9", "\\u", "\\", ",", ";", "\r\n",
+                                         "\r", "\n"};
   std::string out;
   out.reserve(size);
   std::uint32_t state = seed;
@@ -155,6 +156,9 @@ std::string StateDump(int tag) {
         out += "provider " + ProviderList.Entry(i) + "|" + TableEntry(Lineups, i) + "|" +
                TableEntry(LineupOverrides, i) + "|" + TableEntry(PhysicalOverrides, i) + "\n";
       }
+      for (const std::string& provider : PhysicalLineups.Names().Entries()) {
+        out += "physical " + provider + "|" + PhysicalLineups.Of(provider) + "\n";
+      }
       for (int i = 0; i < DataSourceList.Count(); ++i) {
         out += "source " + DataSourceList.Entry(i) + "|" + TableEntry(AppliedServiceLevels, i) + "|" +
                TableEntry(EpgNames, i) + "|" + TableEntry(DsProviderIds, i) + "|" +
@@ -192,6 +196,9 @@ std::string ModelDump(int tag, std::string_view bytes) {
       const ref::Properties p = ref::ReadProperties(bytes);
       for (std::size_t i = 0; i < p.providers.size(); ++i) {
         out += "provider " + p.providers[i] + "|" + p.lineups[i] + "|" + p.overrides[i] + "|" + p.physical[i] + "\n";
+      }
+      for (std::size_t i = 0; i < p.physical_providers.size(); ++i) {
+        out += "physical " + p.physical_providers[i] + "|" + p.physical_lineups[i] + "\n";
       }
       for (std::size_t i = 0; i < p.sources.size(); ++i) {
         out += "source " + p.sources[i] + "|" + p.service_levels[i] + "|" + p.epg_names[i] + "|" +
@@ -294,6 +301,7 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
   ResetState();
   Expected e;
   for (const StartupFile& file : StartupFiles(dir.string())) {
+    if (file.name.empty()) continue;
     try {
       LoadSlot(file.tag, (dir / file.name).string());
     } catch (const Error& error) {
@@ -369,6 +377,18 @@ const std::string kPropertiesHigh = "epg/channel_lineups/P\0\xff=1\0,\x80;2,5;\r
                                     "mmc/encoders/E\0/1/0/provider_id=\xff\0\r\n"
                                     "mmc/encoders/E\0/1/0/tuning_mode=\0\r\n"
                                     "mmc/encoders/E\0/video_capture_device_name=\x80\0\r\n"s;
+
+// Java's escapes where Sage writes them and where it never would: cut
+// short, at the end of a value, escaped themselves, as half a character, in
+// the provider and data source segments and in a physical lineup's.
+const std::string kPropertiesEscapes =
+    "epg/channel_lineups/P\\u00e9\\:1=\\u12,\\u00;10,\\\\u0041;\\\r\n"
+    "epg/physical_channel_lineups/p\\u00C9\\:1=10,39-4-1;\\uD83D\\r\n"
+    "epg/physical_channel_lineups/\\u=\\uDE00\\uD83D\\uDE00\\u00\r\n"
+    "epg_data_sources/1042\\/epg_name=Schedules Direct\\: Burlington VT \\u2013 Antenna\\\\\r\n"
+    "epg_data_sources/1042/provider_id=P\\u00E9\\:1\\t\\n\\r\\f\\x\r\n"
+    "mmc/encoders/E/100/0/provider_id=\\0\r\nmmc/encoders/E/100/0/tuning_mode=Air\r\n"
+    "mmc/encoders/E/100/1/provider_id=\\u0030\\u0031\r\nmmc/encoders/E/video_capture_device_name=\\ \\#2\\\r\n"s;
 
 void WriteHighBytes(const fs::path& dir) {
   WriteFile(dir / "Zap2It.txt", kZap2ItHigh);
@@ -800,6 +820,8 @@ std::vector<ReaderCase> ReaderCases() {
                              LongLineAt("Sage.properties"),
                              [](const std::string&) { return "true\n"s; },
                              kLongLineBytes});
+  cases.push_back(ReaderCase{"Properties_Escapes", kSagePropertiesSlot, File("Sage.properties", kPropertiesEscapes),
+                             ByModel(kSagePropertiesSlot)});
   cases.push_back(ReaderCase{"Properties_MillionSlashes", kSagePropertiesSlot, File("Sage.properties", kSlashLine),
                              [](const std::string&) { return "true\nprovider /|v||\n"s; }, kSlashLine.size()});
   cases.push_back(ReaderCase{"Zap2It_MillionStationLines", kZap2ItSlot,
@@ -901,7 +923,6 @@ std::vector<CliCase> CliCases() {
                 " Channel   Number   Name   StnNum Frequency Frequency\n"
                 "---------- ------ -------- ------ --------- ---------\n"
                 "Device Name & No | Provider ID | Tuning Mode | Tuning Plugin | Encoder Merit\n"
-                "1:  # |  |  |  | \n"
                 "Data Source | Service Level | EPG Name | Provider ID\n"
                 "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
                 "--------- ------- -------- ------------ ----- -------- -------\n",
@@ -988,6 +1009,28 @@ std::vector<CliCase> CliCases() {
          return std::uint64_t{0};
        },
        all, Expected{1, "", "chanxref-cli: Zap2It.txt: line 5, column 3: mismatched tag.\n"}},
+      // Sage's program folder: its channel tables and QAM cache (of any
+      // content) sort before the tuner's scan and are passed over; without
+      // the scan no scan file loads.
+      {"SagesOwnFiles",
+       [](const fs::path& dir) {
+         const std::string garbage = Garbage(1 << 16, 17, true, false);
+         for (const char* name : {"PredefinedDVBC.frq", "PredefinedScanCable.frq", "QAMScan-Tuner 0.frq", "qamscan-.FRQ"}) {
+           WriteFile(dir / name, garbage);
+         }
+         WriteFile(dir / "Tuner 0-0-ATSC.frq", kFrqHigh);
+         WriteFile(dir / "Sage.properties", kPropertiesEscapes);
+         return std::uint64_t{4 * garbage.size() + kFrqHigh.size() + kPropertiesEscapes.size()};
+       },
+       all, std::nullopt},
+      {"OnlySagesOwnFiles",
+       [](const fs::path& dir) {
+         WriteFile(dir / "PredefinedDVBS.frq", "CH:87 frq:603000000\r\r\nCH:999 frq:0000\r\r\n");
+         WriteFile(dir / "QAMScan-T.frq", "CH:87 frq:603000000\r\r\nCH:999 frq:0000\r\r\n");
+         fs::create_directory(dir / "PredefinedScan.frq");
+         return std::uint64_t{0};
+       },
+       all, std::nullopt},
       {"SymlinkLoop",
        [](const fs::path& dir) {
          fs::create_symlink("loop", dir / "Zap2It.txt");

@@ -428,6 +428,82 @@ TEST_F(CliTest, FilesSaysWhatWasLoaded) {
             "Zap2It: no file read\nSiliconDust: no file read\nSage scan: no file read\nProperties: no file read\n");
 }
 
+// A folder as Sage leaves it: its own channel tables and QAM cache beside the
+// tuner's scan, and Sage.properties as Sage saves it (sorted keys, Java's
+// escapes, data sources by number, "zzz=true" last). Start-up loads the
+// tuner's scan, every name shows decoded, and the scan is tied to its
+// device and that device's provider.
+TEST_F(CliTest, SagesOwnFolder) {
+  const std::string sage = temp_.Folder(
+      "sage", {{"Zap2It.txt", kZap2It},
+               {"PredefinedDVBC.frq", "VERSION 3.0, country:1\r\r\nTYPE DVB-C\r\r\n"},
+               {"PredefinedScan.frq", ""},
+               {"QAMScan-HDHomeRun 1013FADA Tuner 1.frq", "CH:87 frq:603000000\r\r\nCH:999 frq:0000\r\r\n"},
+               {"HDHomeRun 1013FADA Tuner 0-0-ATSC.frq", "VERSION 3.0, country:1\r\r\nTYPE ATSC\r\r\n" + Frq("2")},
+               {"Sage.properties",
+                Crlf({"#Sage Preferences", "#Tue Dec 16 18:42:17 EST 2025", "encoding_host=192.168.0.15\\:7000",
+                      "epg/channel_lineups/1981238176869=10,4-1;11,2-1;",
+                      "epg/physical_channel_lineups/1981238176869=10,39-4-1;",
+                      "epg_data_sources/1042/epg_name=Schedules Direct\\: Burlington VT \\u2013 Antenna",
+                      "epg_data_sources/1042/provider_id=1981238176869",
+                      "mmc/encoders/31035317/100/0/provider_id=1981238176869",
+                      "mmc/encoders/31035317/100/0/tuning_mode=Air",
+                      "mmc/encoders/31035317/video_capture_device_name=HDHomeRun 1013FADA Tuner 0",
+                      "mmc/encoders/31035317/video_capture_device_num=0",
+                      "mmc/encoders/42/1/0/provider_id=0",
+                      "mmc/encoders/42/video_capture_device_name=Hauppauge WinTV 7164 TS Capture \\#2", "zzz=true"})}});
+  CliRun r = Cli({"--dir", sage, "files", "datasources", "devices", "audit"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string source = "Schedules Direct: Burlington VT \x96 Antenna";
+  EXPECT_EQ(r.out,
+            "Zap2It: " + sage + "/Zap2It.txt (Zap2It page): 3 stations\n"
+            "SiliconDust: no file read (" + sage + "/SiliconDust.txt: No such file or directory)\n"
+            "Sage scan: " + sage + "/HDHomeRun 1013FADA Tuner 0-0-ATSC.frq (Sage scan file): 1 channel; "
+            "HDHomeRun 1013FADA Tuner 0: provider 1981238176869 (" + source + " (1042)); "
+            "passed over PredefinedDVBC.frq (Sage's channel table), PredefinedScan.frq (Sage's channel table), "
+            "QAMScan-HDHomeRun 1013FADA Tuner 1.frq (Sage's QAM cache)\n"
+            "Properties: " + sage + "/Sage.properties (Sage properties): 1 provider, 1 data source, 1 device, "
+            "1 physical lineup\n"
+            "Data Source | Service Level | EPG Name | Provider ID\n"
+            "1042 |  | " + source + " | 1981238176869\n"
+            "Device Name & No | Provider ID | Tuning Mode | Tuning Plugin | Encoder Merit\n"
+            "1: HDHomeRun 1013FADA Tuner 0 #0 | 1981238176869 | Air |  | \n"
+            "Lineup audit of provider 1981238176869 (" + source + " (1042))\n"
+            "Finding StnNum Sta Name Lineup Ovr PhyOvr Detail\n"
+            "------- ------ -------- ------ --- ------ ------\n"
+            "\n"
+            "stations: 2, not in listing: 0, unavailable: 0, useless override: 0,\n"
+            "shared numbers: 0, several numbers: 0\n");
+  r = Cli({"--dir", sage, "--provider", "1", "lineup"});
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "chanxref-cli: unknown provider: 1; providers: 1981238176869 (" + source + " (1042))");
+
+  // Sage's own files loaded by hand load as before, and say what they are.
+  r = Cli({"--dir", sage, "--frq", sage + "/QAMScan-HDHomeRun 1013FADA Tuner 1.frq", "--frq",
+           sage + "/PredefinedDVBC.frq", "files"});
+  EXPECT_EQ(r.out.substr(r.out.find("Sage scan:"), r.out.find("Properties:") - r.out.find("Sage scan:")),
+            "Sage scan: " + sage + "/PredefinedDVBC.frq (Sage scan file): 0 channels: Sage's channel table, not a "
+            "tuner's scan\n");
+  EXPECT_EQ(Cli({"--no-defaults", "--frq", sage + "/QAMScan-HDHomeRun 1013FADA Tuner 1.frq", "files"}).out,
+            "Zap2It: no file read\nSiliconDust: no file read\nSage scan: " + sage +
+                "/QAMScan-HDHomeRun 1013FADA Tuner 1.frq (Sage scan file): 2 channels: Sage's QAM cache, not a "
+                "tuner's scan\nProperties: no file read\n");
+
+  // Only Sage's own files: no scan is loaded, and the summary says why.
+  const std::string own = temp_.Folder("own", {{"PredefinedDVBT.frq", ""}, {"QAMScan-X.frq", ""}});
+  EXPECT_EQ(Cli({"--dir", own, "files"}).out,
+            "Zap2It: no file read (" + own + "/Zap2It.txt: No such file or directory)\n"
+            "SiliconDust: no file read (" + own + "/SiliconDust.txt: No such file or directory)\n"
+            "Sage scan: no file read; passed over PredefinedDVBT.frq (Sage's channel table), QAMScan-X.frq (Sage's "
+            "QAM cache)\n"
+            "Properties: no file read (" + own + "/Sage.properties: No such file or directory)\n");
+
+  // A properties file without devices lists none.
+  r = Cli({"--dir", dir, "devices"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Device Name & No | Provider ID | Tuning Mode | Tuning Plugin | Encoder Merit\n");
+}
+
 // --sort and --provider name what they accept.
 TEST_F(CliTest, UsageErrorsListTheAcceptedValues) {
   CliRun r = Cli({"--dir", dir, "--sort", "Name", "lineup"});

@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/input_file.h"
+#include "core/property_escapes.h"
 #include "core/readers.h"
 #include "core/state.h"
 #include "tests/test_util.h"
@@ -21,13 +22,16 @@ namespace {
 
 using test::ReaderCase;
 
-// Providers (P), data sources (D) and devices (V), one line each, fields in
-// table order.
+// Providers (P), physical lineups (L), data sources (D) and devices (V),
+// one line each, fields in table order.
 std::string PropertiesDump() {
   std::string out;
   for (int i = 0; i < ProviderList.Count(); ++i) {
     out += "P " + ProviderList.Entry(i) + "|" + TableEntry(Lineups, i) + "|" + TableEntry(LineupOverrides, i) + "|" +
            TableEntry(PhysicalOverrides, i) + "\n";
+  }
+  for (const std::string& provider : PhysicalLineups.Names().Entries()) {
+    out += "L " + provider + "|" + PhysicalLineups.Of(provider) + "\n";
   }
   for (int i = 0; i < DataSourceList.Count(); ++i) {
     out += "D " + DataSourceList.Entry(i) + "|" + TableEntry(AppliedServiceLevels, i) + "|" +
@@ -47,7 +51,7 @@ const std::string kRealistic =
     "epg/channel_lineups/100=10098,2&702;11164,4;\r\n"
     "epg/lineup_overrides/100=10098,5;\r\n"
     "epg/lineup_physical_overrides/100=10098,15-3;\r\n"
-    "epg/physical_channel_lineups/100=ignored\r\n"
+    "epg/physical_channel_lineups/100=10098,15-3-1;\r\n"
     "epg/service_levels/200=1\r\n"
     "epg/channel_lineups/200=1,1;\r\n"
     "epg_data_sources/Src1/epg_name=Local\r\n"
@@ -73,6 +77,7 @@ const std::string kRealistic =
 const std::string kRealisticDump =
     "P 100|10098,2&702;11164,4;|10098,5;|10098,15-3;\n"
     "P 200|1,1;||\n"
+    "L 100|10098,15-3-1;\n"
     "D Src1|3|Local|100|11164,\n"
     "D Src2|||200|\n"
     "V 100|Cable|DCT|2|HDHomeRun Tuner|0\n"
@@ -96,9 +101,34 @@ const std::vector<ReaderCase>& Cases() {
        "epg_data_sources/Y/epg_name=y\r\n",
        "P B|3||1\nP A|||\nD Y||y||5,\nD X|||B|\n"},
       {"UnknownKeysRegisterNothing",
-       "epg/physical_channel_lineups/P=1\r\nepg_data_sources/S/enabled=true\r\nepg/overrides/P=2\r\n"
+       "epg/physical_lineups/P=1\r\nepg_data_sources/S/enabled=true\r\nepg/overrides/P=2\r\n"
        "epg_data_sources/S/name=x\r\nChannelSxxx/channel_lineups/P=3\r\n",
        ""},
+      // Physical lineups have a list of their own, found ignoring case: a
+      // provider that only they name is no provider of ProviderList.
+      {"PhysicalLineupsRegisterNoProvider",
+       "epg/physical_channel_lineups/A1=10375,39-4-1;\r\nepg/channel_lineups/B=1,2;\r\n"
+       "epg/physical_channel_lineups/b=5,7-1-1;\r\nepg/physical_channel_lineups/a1=10371,33-2-1;\r\n"
+       "epg/physical_channel/C=x\r\nepg/physical_channel_lineups=y\r\n",
+       "P B|1,2;||\nL A1|10371,33-2-1;\nL b|5,7-1-1;\n"},
+      // Values, provider ids and data source names are decoded as Sage
+      // reads them; segments are split and recognised before that, so an
+      // escaped "/" or "=" still splits.
+      {"EscapesDecoded",
+       "epg/channel_lineups/P\\u00e9\\:1=10375,4-1;\r\nepg/lineup_overrides/p\\u00C9:1=10375,2-1;\r\n"
+       "epg/physical_channel_lineups/p\\u00c9\\:1=1\\,2;\r\n"
+       "epg_data_sources/1042/epg_name=Schedules Direct\\: Burlington VT \\u2013 Antenna\r\n"
+       "epg_data_sources/1042/provider_id=P\\u00E9\\:1\r\n"
+       "epg_data_sources/S\\ \\u00e9/epg_name=a\\tb\\nc\\rd\\fe\\\\f\\=g\r\n"
+       "epg_data_sources/s \\u00c9/applied_service_level=\\u12 \\\\u0041 \\uD83D\\uDE00\\uDE00\\\r\n"
+       "mmc/encoders/E/100/0/provider_id=\\0\r\nmmc/encoders/E/100/0/tuning_mode=Air\r\n"
+       "mmc/encoders/E/100/1/provider_id=P\\u00e9\\:1\r\nmmc/encoders/E/100/1/tuning_mode=\\u0041ir\r\n"
+       "mmc/encoders/E/video_capture_device_name=Hauppauge WinTV 7164 TS Capture \\#2\r\n"
+       "epg/channel_lineups/Q\\/1=x\\=y\r\n",
+       "P P\xe9:1|10375,4-1;|10375,2-1;|\nP Q/|x=y||\nL p\xc9:1|1,2;\n"
+       "D 1042||Schedules Direct: Burlington VT \x96 Antenna|P\xe9:1|\n"
+       "D S \xe9|\\u12 \\u0041 ??\\|a\tb\nc\rd\fe\\f=g||\n"
+       "V P\xe9:1|Air|||Hauppauge WinTV 7164 TS Capture #2|\n"},
       {"SegmentsAreCaseSensitive",
        "EPG/channel_lineups/P1=x\r\nEpg_data_sources/S/epg_name=y\r\nmmc/encoders/E1/1/0/provider_id=5\r\n"
        "mmc/Encoders/E1/encoder_merit=5\r\nMMC/encoders/E1/encoder_merit=6\r\nmmc/encoders/E1/1/0/Tuning_mode=C\r\n",
@@ -337,6 +367,47 @@ TEST_F(PropertiesLoadTest, LargeConfigurationsKeepEverything) {
   ASSERT_TRUE(LoadSageProperties(dir_.Write("large", file)));
   EXPECT_EQ(DeviceCount, 45);
   EXPECT_EQ(PropertiesDump(), expected);
+}
+
+// Java's escapes as Sage writes them, decoded into Windows-1252; what is no
+// escape stays as it stands.
+TEST(PropertyEscapesTest, Decoding) {
+  const struct {
+    const char* name;
+    std::string text, decoded;
+  } cases[] = {
+      {"NoBackslash", "10375,39-4-1;", "10375,39-4-1;"},
+      {"PunctuationAndBlanks", "192.168.0.15\\:7000 \\#2 \\! \\= \\ x", "192.168.0.15:7000 #2 ! =  x"},
+      {"Controls", "a\\tb\\nc\\rd\\fe", "a\tb\nc\rd\fe"},
+      {"AnyOtherCharacterItself", "\\q\\/\\\xe9\\0", "q/\xe9" "0"},
+      {"DoubledBackslash", "C:\\\\Sage", "C:\\Sage"},
+      {"UnicodeEitherCase", "\\u00e9\\u00C9\\u0041", "\xe9\xc9" "A"},
+      {"UnicodeOfThePage", "\\u2013\\u20ac\\u0081", "\x96\x80\x81"},
+      {"UnicodeThePageLacks", "\\u0080\\u4e2d\\u0000", std::string("??\0", 3)},
+      {"SurrogatePairIsOneCharacter", "\\uD83D\\uDE00!", "?!"},
+      {"LoneSurrogates", "\\uDE00\\uD83Dx", "??x"},
+      {"ShortUnicodeStays", "\\u12 \\u00g1 \\u", "\\u12 \\u00g1 \\u"},
+      {"EscapedBackslashBeforeU", "\\\\u0041", "\\u0041"},
+      {"TrailingBackslashStays", "end\\", "end\\"},
+      {"BytesAboveAsciiStay", "\x96\xff", "\x96\xff"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodePropertyText(c.text), c.decoded) << c.name;
+    std::string storage;
+    EXPECT_EQ(DecodedPropertyText(c.text, storage), c.decoded) << c.name;
+  }
+}
+
+// What Sage writes decodes back to the text, in keys and in values.
+TEST(PropertyEscapesTest, EncodingAsSageWrites) {
+  EXPECT_EQ(EncodePropertyText("epg/lineup_physical_overrides/-3842345245", true),
+            "epg/lineup_physical_overrides/-3842345245");
+  EXPECT_EQ(EncodePropertyText("10375,39*3;11,2-1&2-2;", false), "10375,39*3;11,2-1&2-2;");
+  EXPECT_EQ(EncodePropertyText(" a b#!=:\\\t\x96\x81\x7f", false), "\\ a b\\#\\!\\=\\:\\\\\\t\\u2013\\u0081\\u007F");
+  EXPECT_EQ(EncodePropertyText("a b", true), "a\\ b");
+  for (const std::string& text : {std::string(" a\tb\nc\rd\fe\\f:g=h#i!j \x96\xe9\x81\0", 25), std::string("\\u0041")}) {
+    for (const bool key : {true, false}) EXPECT_EQ(DecodePropertyText(EncodePropertyText(text, key)), text);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,9 @@
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/report_layout.h"
-#include "core/reports.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 #include "tests/state_fixtures.h"
 
 namespace chanxref {
@@ -474,10 +473,10 @@ bool HasRenameCandidate() {
 // the remap view itself.
 TEST_F(ReportsTest, NewViewsChangeNothingTheFourViewsPrintOrRead) {
   const std::vector<std::pair<const char*, void (*)(TextPane&)>> originals = {
-      {"zap2it", ShowZap2ItClick},
-      {"silicondust", ShowHDHRClick},
-      {"remap", ShowRemapClick},
-      {"lineup", [](TextPane& pane) { ShowLineupClick(pane, 0); }},
+      {"zap2it", [](TextPane& pane) { ShowView(ViewId::Zap2It, pane, {}); }},
+      {"silicondust", [](TextPane& pane) { ShowView(ViewId::SiliconDust, pane, {}); }},
+      {"remap", [](TextPane& pane) { ShowView(ViewId::Remap, pane, {}); }},
+      {"lineup", [](TextPane& pane) { ShowView(ViewId::Lineup, pane, ProviderContext(0)); }},
   };
   const std::vector<ViewId> new_views = {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit,
                                             ViewId::Zap2It, ViewId::SiliconDust};
@@ -560,6 +559,46 @@ TEST_F(ReportsTest, TablesOfRefusingOrFailingViews) {
   EXPECT_EQ(pane.lines.size(), 2u);
 }
 
+// The list views' tables read the records where they stand: the renaming
+// pass, the next lineup run, loads through every kind of reader and a reset
+// that come after a table change nothing it prints.
+TEST_F(ReportsTest, TablesKeepWhatTheyShowWhateverComesAfter) {
+  LoadExamples();
+  ASSERT_TRUE(HasRenameCandidate()) << "the sample data lost its widescreen rename case";
+  struct Shown {
+    ViewId view;
+    Table table;
+    std::string text;
+  };
+  std::vector<Shown> shown;
+  // The SiliconDust listing before the remap view renames its programs.
+  for (const ViewId view : {ViewId::Zap2It, ViewId::SiliconDust, ViewId::Remap, ViewId::Lineup}) {
+    LinesPane pane;
+    std::optional<Table> table = ShowView(view, pane, ProviderContext(0));
+    ASSERT_TRUE(table.has_value());
+    shown.push_back({view, *table, pane.Text() + CsvText(*table)});
+  }
+  const auto expect_unchanged = [&shown](const std::string& after) {
+    for (const Shown& s : shown) {
+      LinesPane pane;
+      View(s.view).print(s.table, pane);
+      EXPECT_EQ(pane.Text() + CsvText(s.table), s.text) << View(s.view).name << " after " << after;
+    }
+  };
+  expect_unchanged("the remap view renamed");
+  LinesPane pane;
+  ShowView(ViewId::Lineup, pane, ProviderContext(1));
+  expect_unchanged("another provider's lineup");
+  const std::string dir = CHANXREF_EXAMPLES_DIR;
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir + "/today/xmltv.xml"));
+  ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir + "/today/scan.txt"));
+  expect_unchanged("an XMLTV guide and a scan log loaded");
+  LoadExamples();
+  expect_unchanged("the files reloaded");
+  ResetState();
+  expect_unchanged("a reset");
+}
+
 // ---- The reports on the sample files ---------------------------------------------
 
 std::string CliOut(const std::vector<std::string>& args) {
@@ -621,7 +660,7 @@ TEST_F(ReportsTest, AuditOnTheSampleFiles) {
   LinesPane pane;
   ShowView(ViewId::Audit, pane, ProviderContext(0));
   ASSERT_FALSE(pane.lines.empty());
-  EXPECT_EQ(pane.lines[0], "Lineup audit of provider 100472 (TWC-Digital)");
+  EXPECT_EQ(pane.lines[0], "Lineup audit of provider 100472 (Time Warner Cable Buffalo (Digital) (TWC-Digital))");
   for (const std::string& line : pane.lines) {
     if (line.rfind("several numbers", 0) != 0) continue;
     for (const char* pair : {"2&702", "4&704", "6&706", "7&707", "11&711", "17&717"}) {
@@ -631,14 +670,18 @@ TEST_F(ReportsTest, AuditOnTheSampleFiles) {
 }
 
 // The window's pane shows 80 columns of its font: on the sample files no
-// report line is longer.
+// report line is longer, but for a title, which names a provider and its
+// data source as long as their names are.
 TEST_F(ReportsTest, ReportLinesFitThePaneOnTheSampleFiles) {
   LoadExamples();
   for (const ViewId view : {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit}) {
     SCOPED_TRACE(std::string(View(view).name));
     LinesPane pane;
-    ASSERT_TRUE(ShowView(view, pane, ProviderContext(0)).has_value());
-    for (const std::string& line : pane.lines) EXPECT_LE(line.size(), kPaneColumns) << line;
+    const std::optional<Table> table = ShowView(view, pane, ProviderContext(0));
+    ASSERT_TRUE(table.has_value());
+    for (std::size_t i = table->title.empty() ? 0 : 1; i < pane.lines.size(); ++i) {
+      EXPECT_LE(pane.lines[i].size(), kPaneColumns) << pane.lines[i];
+    }
   }
 }
 

@@ -79,7 +79,7 @@ TEST(SageScanFrqValueTest, TheFrequencyAsTheLineHoldsIt) {
 // Frequency, but every line has its FrqValue.
 TEST(SageScanFrqValueTest, EverySampleChannelHasItsFrequency) {
   ResetState();
-  ASSERT_TRUE(LoadSageScan(CHANXREF_EXAMPLES_DIR "/HDHomeRun-1013FADA-0.frq"));
+  ASSERT_TRUE(LoadSageScan(CHANXREF_EXAMPLES_DIR "/HDHomeRun 1013FADA Tuner 0-0-QAM.frq"));
   int without_frequency = 0, with_value = 0;
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& record = SageScanList[static_cast<std::size_t>(i)];
