@@ -23,6 +23,10 @@ constexpr std::size_t kCandidatesShown = 2;
 
 std::string_view StnNumOf(int station) { return Zap2ItList[static_cast<std::size_t>(station)].StnNum; }
 
+// Two stations are one when they share a station number; a station without
+// a number is only itself.
+bool SameStation(int a, int b) { return a == b || (!StnNumOf(a).empty() && StnNumOf(a) == StnNumOf(b)); }
+
 // A call sign as one hashable text: the subchannel has digits only, so the
 // last NUL tells the two parts apart.
 std::string CallSignKey(std::string_view name) {
@@ -183,17 +187,16 @@ ChannelMatch ChannelMatcher::Match(int channel) const {
   match.station = decision.station;
   match.rule = decision.rule;
   match.on_number = decision.on_number;
-  match.others = decision.group.distinct > 0 ? decision.group.distinct - 1 : 0;
+  match.others = decision.group.candidates > 0 ? decision.group.candidates - 1 : 0;
   if (match.others > 0) {
-    for (const int other : decision.candidates->Distinct(decision.group, kCandidatesShown + 1)) {
-      if (StnNumOf(other) != StnNumOf(match.station) && match.named.size() < kCandidatesShown) {
+    for (const int other : decision.candidates->Candidates(decision.group, kCandidatesShown + 1)) {
+      if (!SameStation(other, match.station) && match.named.size() < kCandidatesShown) {
         match.named.push_back(other);
       }
     }
   }
   match.remap = indexes_->Remap(keys);
-  match.as_remap = match.station == 0 ? match.remap == 0
-                                      : match.remap != 0 && StnNumOf(match.station) == StnNumOf(match.remap);
+  match.as_remap = match.station == 0 ? match.remap == 0 : match.remap != 0 && SameStation(match.station, match.remap);
   return match;
 }
 
@@ -216,27 +219,37 @@ const std::vector<ReportColumn>& MatchColumns() {
   return columns;
 }
 
-// What the user sees of a candidate: its station number and channel.
-std::string CandidateText(int station) {
+// What tells the user which station is meant: its station number, or its
+// name when it has none.
+std::string_view StationText(int station) {
   const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
-  return s.StnNum + " " + s.Channel;
+  return s.StnNum.empty() ? s.StaName : s.StnNum;
+}
+
+// What the user sees of a candidate: that, and its channel.
+std::string CandidateText(int station) {
+  return std::string(StationText(station)) + " " + Zap2ItList[static_cast<std::size_t>(station)].Channel;
 }
 
 // What to do: map by hand, choose among several stations, or take this
-// station where the remap view suggests another one or none.
+// station where the remap view suggests another one or none; first of all,
+// a station without a number is one that Sage's lineups cannot name.
 std::string Detail(const ChannelMatch& match) {
   if (match.station == 0) return "map by hand";
+  std::string detail;
   if (match.others > 0) {
-    std::string detail = "or";
+    detail = "or";
     for (std::size_t k = 0; k < match.named.size(); ++k) {
       detail += (k == 0 ? " " : ", ") + CandidateText(match.named[k]);
     }
     const int rest = match.others - static_cast<int>(match.named.size());
     if (rest > 0) detail += " +" + std::to_string(rest);
-    return detail;
+  } else if (!match.as_remap) {
+    detail = "remap view: " + (match.remap == 0 ? std::string("none") : std::string(StationText(match.remap)));
   }
-  if (match.as_remap) return "";
-  return "remap view: " + (match.remap == 0 ? std::string("none") : std::string(StnNumOf(match.remap)));
+  if (!StnNumOf(match.station).empty()) return detail;
+  const std::string no_number = "no station number in the guide: Sage can't map it";
+  return detail.empty() ? no_number : no_number + "; " + detail;
 }
 
 void AddMatchRow(Table& table, const ChannelMatch& match) {

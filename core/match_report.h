@@ -20,10 +20,14 @@
 // those rules that has one on it, and the rule reads "<rule>+num". Only
 // when none is on it does the first rule that finds a station decide, then
 // "number" (a station on the virtual number), else "none". The deciding
-// rule's other stations with other station numbers make the row ambiguous:
-// its detail lists them ("or STNNUM CHANNEL, ..."). A row whose station is
-// not the one the remap view suggests says so ("remap view: STNNUM" or
-// "remap view: none"); an unmatched row says "map by hand".
+// rule's other stations make the row ambiguous: those with other station
+// numbers, and every other one without a number (a guide whose ids carry
+// no station numbers, or that lists a channel twice, once as "UNK"); its
+// detail lists them ("or STNNUM CHANNEL, ...", the name for a station
+// without a number). A row whose station is not the one the remap view
+// suggests says so ("remap view: STNNUM" or "remap view: none"); an
+// unmatched row says "map by hand". A station without a number is one no
+// lineup of Sage's names, and the detail says so first.
 // Needs the three scan and listing files, as the remap view does.
 
 #include <memory>
@@ -46,7 +50,7 @@ struct ChannelMatch {
   int station = 0;              // the Zap2It station matched
   MatchRule rule = MatchRule::None;
   bool on_number = false;       // the station is on the virtual number ("+num")
-  int others = 0;               // the deciding rule's stations with other station numbers
+  int others = 0;               // the deciding rule's other stations (see above)
   std::vector<int> named;       // the first few of them, as the detail names them
   int remap = 0;                // the station the remap view suggests
   bool as_remap = false;        // the match is that station, or both are none

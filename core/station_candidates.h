@@ -3,8 +3,9 @@
 // per station (its name, its call sign, the family of its call sign or its
 // channel number), and by that key on one virtual channel number. A group
 // is its first station in list order, the stations after it with the same
-// key, and how many distinct station numbers they hold. Built on KeyGroups
-// (core/first_index.h), so every lookup is hashed.
+// key, and how many candidates they are: one per distinct station number,
+// and one per station without a number, since nothing tells two of those
+// apart. Built on KeyGroups (core/first_index.h), so every lookup is hashed.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ class StationCandidates {
  public:
   struct Group {
     int first = 0;  // 0: no station
-    int distinct = 0;
+    int candidates = 0;  // see above
     bool on_channel = false;  // found by FindOn
   };
 
@@ -40,9 +41,10 @@ class StationCandidates {
   // The first station of a group found by Find whose channel is `channel`,
   // else the group's first.
   int Best(std::string_view key, const Group& group, std::string_view channel) const;
-  // The first station of each distinct station number of a group, in list
-  // order, at most `limit` of them.
-  std::vector<int> Distinct(const Group& group, std::size_t limit) const;
+  // The candidates of a group, in list order, at most `limit` of them: the
+  // first station of each distinct station number, and every station
+  // without a number.
+  std::vector<int> Candidates(const Group& group, std::size_t limit) const;
 
  private:
   struct KeyAndChannel {
@@ -53,6 +55,12 @@ class StationCandidates {
     }
   };
   static std::string_view StnNum(int station);
+  // Station r is a candidate of its own in its group.
+  template <typename Numbers>
+  static bool OwnCandidate(const Numbers& numbers, int r) {
+    const int first = numbers.FirstOf(r);
+    return first == r || (first != 0 && StnNum(r).empty());
+  }
   // A station's group (its first station) with its station number.
   template <typename Groups>
   struct GroupAndStnNum {
@@ -66,7 +74,7 @@ class StationCandidates {
   // The first station of each station number within a group.
   KeyGroups<GroupAndStnNum<KeyGroups<TableKey>>> key_numbers_;
   KeyGroups<GroupAndStnNum<KeyGroups<KeyAndChannel>>> channel_numbers_;
-  std::vector<int> distinct_, distinct_on_channel_;  // by a group's first station
+  std::vector<int> candidates_, candidates_on_channel_;  // by a group's first station
 };
 
 }  // namespace chanxref

@@ -182,6 +182,25 @@ TEST_F(ReportsTest, MatchReportRanking) {
                           Station("4", "5", "KSEA")},
        Program("1-1", "9.1", "KSEA", "4:3"), "1|name|3|or 2 3, 3 4 +1"},
       {"Nothing", {Station("1", "5", "WABC")}, Program("1-1", "9.9", "KXYZ", "4:3"), "|none|0|map by hand"},
+      // A guide without station numbers: each record is a candidate of its
+      // own, named by its name, and a match to one can't be mapped by Sage.
+      {"NoNumber", {Station("", "15.1", "WANE")}, Program("1-1", "15.1", "WANE", "4:3"),
+       "|name+num|0|no station number in the guide: Sage can't map it"},
+      {"TwoRecordsWithoutNumbersAreTwoCandidates", {Station("", "15.1", "WANE"), Station("", "15.1", "WANE")},
+       Program("1-1", "15.1", "WANE", "4:3"),
+       "|name+num|1|no station number in the guide: Sage can't map it; or WANE 15.1"},
+      // A scraper's guide lists the channel twice, once as "UNK".
+      {"RepeatedAsUnk", {Station("", "15.1", "UNK"), Station("", "15.1", "WANE")},
+       Program("1-1", "15.1", "WANE-HD", "4:3"),
+       "|callsign+num|0|no station number in the guide: Sage can't map it; remap view: none"},
+      {"NumberRuleBetweenRecordsWithoutNumbers", {Station("", "15.1", "UNK"), Station("", "15.1", "WANE")},
+       Program("1-1", "15.1", "Bounce", "4:3"),
+       "|number|1|no station number in the guide: Sage can't map it; or WANE 15.1"},
+      {"NumberedAndUnnumbered", {Station("", "7.1", "WABC"), Station("1", "7.1", "WABC"), Station("1", "7.1", "WABC")},
+       Program("1-1", "7.1", "WABC", "4:3"),
+       "|name+num|1|no station number in the guide: Sage can't map it; or 1 7.1"},
+      {"RemapToAStationWithoutNumber", {Station("", "5", "WABC"), Station("2", "7.1", "WABCDT")},
+       Program("1-1", "7.1", "WABC", "4:3"), "2|callsign+num|0|remap view: WABC"},
   };
   for (const RankingCase& c : cases) {
     SCOPED_TRACE(c.name);
