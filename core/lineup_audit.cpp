@@ -201,7 +201,7 @@ class Audit {
     const int found = listing_.Find(StnNum(r));
     const Station& row = lineup_.rows[r];
     table_.AddRow({finding, StnNum(r),
-                   found == 0 ? CellValue() : CellValue(Zap2ItList[static_cast<std::size_t>(found)].StaName),
+                   found == 0 ? CellValue() : FieldCell(Zap2ItList[static_cast<std::size_t>(found)].StaName),
                    row.values[kLineup], row.values[kOverride], row.values[ProviderLineup::kPhysical], detail},
                   mark);
   }

@@ -100,6 +100,10 @@ std::vector<int> PlacementOrder(int rows) {
 
 namespace {
 
+// The columns the listing fills.
+constexpr int kNameColumn = 5;
+constexpr int kChannelColumn = 6;
+
 // The rows of the lineup's cells in the order they print. Sorted rows lie
 // anywhere in the table: their cells and texts are asked for early.
 class LineupRows : public RowSource {
@@ -107,9 +111,11 @@ class LineupRows : public RowSource {
   LineupRows(std::shared_ptr<const LineupCells> cells, std::vector<int> order)
       : cells_(std::move(cells)), order_(std::move(order)) {}
   std::size_t Rows() const override { return order_.size(); }
-  // An empty cell prints as blanks: the lineup has no missing cells.
+  // An empty cell prints as blanks; only the listing's name and channel
+  // can be missing, where the listing's file never gave them.
   void Read(std::size_t row, CellValue* cells) const override {
     for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
+    for (const int column : {kNameColumn, kChannelColumn}) cells[column] = FieldCell(*cells[column]);
   }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
@@ -156,8 +162,8 @@ void JoinListing(int rows) {
         LineupTable.Set(0, row, StationList.Entry(row));
         if (found != 0) {
           const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found)];
-          LineupTable.Set(5, row, s.StaName);
-          LineupTable.Set(6, row, s.Channel);
+          LineupTable.Set(kNameColumn, row, s.StaName);
+          LineupTable.Set(kChannelColumn, row, s.Channel);
         }
       });
 }

@@ -256,12 +256,12 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
   const SageScanData& c = SageScanList[static_cast<std::size_t>(match.channel)];
   const SiliconDustData* p = match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)];
   const Zap2ItData* s = match.station == 0 ? nullptr : &Zap2ItList[static_cast<std::size_t>(match.station)];
-  const auto program_field = [p](std::string_view field) { return p == nullptr ? CellValue() : CellValue(field); };
+  const auto program_field = [p](std::string_view field) { return p == nullptr ? CellValue() : FieldCell(field); };
   const auto station_field = [s](const std::string Zap2ItData::*field) {
-    return s == nullptr ? CellValue() : CellValue(s->*field);
+    return s == nullptr ? CellValue() : FieldCell(s->*field);
   };
   const RowMark mark = match.station == 0 ? RowMark::Unmatched : match.others > 0 ? RowMark::Conflict : RowMark::Clean;
-  table.AddRow({c.Channel, c.PhyProg, program_field(match.name), program_field(p ? p->GuideNumber : ""),
+  table.AddRow({FieldCell(c.Channel), FieldCell(c.PhyProg), program_field(match.name), program_field(p ? p->GuideNumber : ""),
                 station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
                 station_field(&Zap2ItData::StnNum), match.RuleName(), std::to_string(match.others),
                 match.remap == 0 ? CellValue() : CellValue(StnNumOf(match.remap)), Detail(match)},

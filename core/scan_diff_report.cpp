@@ -108,32 +108,35 @@ class ScanDiff {
   void SageChannel(int i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     if (sage_.FirstOf(i) == i && sage_.Size(i) > 1) {
-      Add(kRepeatedSage, RowMark::Conflict, {"repeated in Sage", c.PhyProg, c.Channel, "", c.FrqValue, "",
+      Add(kRepeatedSage, RowMark::Conflict, {"repeated in Sage", FieldCell(c.PhyProg), FieldCell(c.Channel), "", FieldCell(c.FrqValue), "",
                                              std::to_string(sage_.Size(i)) + " channels: delete all but one"});
     }
     const int other = tuner_.First(c.PhyProg);
     if (other == 0) {
       Add(kOnlySage, RowMark::Unmatched,
-          {"only in Sage", c.PhyProg, c.Channel, std::nullopt, c.FrqValue, std::nullopt, "rescan the tuner"});
+          {"only in Sage", FieldCell(c.PhyProg), FieldCell(c.Channel), std::nullopt, FieldCell(c.FrqValue), std::nullopt,
+           "rescan the tuner"});
       return;
     }
     ++counts_[kInBoth];
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(other)];
     if (const auto found = CompareFrequencies(c.FrqValue, p.Frequency)) {
       Add(found->count, found->mark,
-          {found->finding, c.PhyProg, c.Channel, NameAsRead(p), c.FrqValue, p.Frequency, found->detail});
+          {found->finding, FieldCell(c.PhyProg), FieldCell(c.Channel), FieldCell(NameAsRead(p)), FieldCell(c.FrqValue),
+           FieldCell(p.Frequency), found->detail});
     }
   }
 
   void TunerProgram(int i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
     if (tuner_.FirstOf(i) == i && tuner_.Size(i) > 1) {
-      Add(kRepeatedTuner, RowMark::Conflict, {"repeated in tuner", p.PhyProg, "", NameAsRead(p), "", p.Frequency,
+      Add(kRepeatedTuner, RowMark::Conflict, {"repeated in tuner", FieldCell(p.PhyProg), "", FieldCell(NameAsRead(p)), "", FieldCell(p.Frequency),
                                               std::to_string(tuner_.Size(i)) + " programs: rescan the tuner"});
     }
     if (sage_.First(p.PhyProg) == 0) {
       Add(kOnlyTuner, RowMark::Unmatched,
-          {"only in tuner", p.PhyProg, std::nullopt, NameAsRead(p), std::nullopt, p.Frequency, "rescan in Sage"});
+          {"only in tuner", FieldCell(p.PhyProg), std::nullopt, FieldCell(NameAsRead(p)), std::nullopt, FieldCell(p.Frequency),
+           "rescan in Sage"});
     }
   }
 

@@ -53,6 +53,14 @@ using CellValue = std::optional<std::string_view>;
 // The cell as the text tables print it: the placeholder for a missing cell.
 inline std::string_view Shown(const CellValue& cell) { return cell ? *cell : std::string_view(PlaceholderText); }
 
+// A record's field as a cell. A field that its file never gave keeps the
+// placeholder in the record (core/records.h); in a table it is a missing
+// cell, as where a join found nothing, so that the machine formats and the
+// window hold no placeholder while the text tables print the same bytes.
+inline CellValue FieldCell(std::string_view field) {
+  return field == PlaceholderText ? CellValue() : CellValue(field);
+}
+
 // Where a table's rows come from.
 class RowSource {
  public:

@@ -22,11 +22,12 @@ namespace {
 template <typename Record>
 using Pinned = std::shared_ptr<const PinnedList<Record>>;
 
-// A joined record's field, or a missing cell when the join found nothing.
+// A joined record's field, or a missing cell when the join found nothing
+// or the record's file never gave the field.
 template <typename Record>
 CellValue Joined(const PinnedList<Record>& list, int number, std::string Record::*field) {
   if (number == 0) return std::nullopt;
-  return list[static_cast<std::size_t>(number)].*field;
+  return FieldCell(list[static_cast<std::size_t>(number)].*field);
 }
 
 // Stations 1..count as they stand in the list.
@@ -36,9 +37,9 @@ class Zap2ItRows : public RowSource {
   std::size_t Rows() const override { return count_; }
   void Read(std::size_t row, CellValue* cells) const override {
     const Zap2ItData& s = (*stations_)[row + 1];
-    cells[0] = s.StaName;
-    cells[1] = s.Channel;
-    cells[2] = s.StnNum;
+    cells[0] = FieldCell(s.StaName);
+    cells[1] = FieldCell(s.Channel);
+    cells[2] = FieldCell(s.StnNum);
   }
 
  private:
@@ -65,7 +66,7 @@ class SiliconDustRows : public RowSource {
         &SiliconDustData::GuideNumber, &SiliconDustData::GuideName, &SiliconDustData::Resolution,
         &SiliconDustData::Aspect};
     const SiliconDustData& p = (*programs_)[row + 1];
-    for (std::size_t column = 0; column < 7; ++column) cells[column] = p.*kFields[column];
+    for (std::size_t column = 0; column < 7; ++column) cells[column] = FieldCell(p.*kFields[column]);
     cells[7] = Joined(*stations_, joined_[row], &Zap2ItData::Channel);
     cells[8] = Joined(*stations_, joined_[row], &Zap2ItData::StnNum);
   }
@@ -107,11 +108,11 @@ class RemapRows : public RowSource {
   std::size_t Rows() const override { return program_.size(); }
   void Read(std::size_t row, CellValue* cells) const override {
     const SageScanData& c = (*channels_)[row + 1];
-    cells[0] = c.Channel;
+    cells[0] = FieldCell(c.Channel);
     cells[1] = Joined(*stations_, station_[row], &Zap2ItData::Channel);
     cells[2] = Joined(*programs_, program_[row], &SiliconDustData::GuideName);
     cells[3] = Joined(*stations_, station_[row], &Zap2ItData::StnNum);
-    cells[4] = c.Frequency;
+    cells[4] = FieldCell(c.Frequency);
     cells[5] = Joined(*programs_, program_[row], &SiliconDustData::Frequency);
   }
   bool ReadsAnywhere() const override { return true; }

@@ -218,8 +218,8 @@ TEST(CliFormatTest, OneTableForTsvAndCsvJsonLinesForSeveral) {
   EXPECT_NE(Cli({"--help"}).out.find("JSON Lines"), std::string::npos);
 }
 
-// A cell where a join found nothing is no value: empty in TSV and CSV, null
-// in JSON; the text keeps its placeholder.
+// A cell where a join found nothing, or that the file never gave, is no
+// value: empty in TSV and CSV, null in JSON; the text keeps its placeholder.
 TEST(CliFormatTest, MissingCellsAreEmptyOrNull) {
   test::TempDir dir;
   dir.Write("Zap2It.txt", "<a href=\"/l?stnNum=10&channel=4\">x</a>\r\n<td class=\"zc-st-c\">WABC</td>\r\n");
@@ -227,16 +227,68 @@ TEST(CliFormatTest, MissingCellsAreEmptyOrNull) {
                                "<GuideName>KXYZ</GuideName>\r\n</Program>\r\n");
   const auto run = [&](const char* format) { return Cli({"--dir", dir.Path(""), "--format", format, "silicondust"}).out; };
   EXPECT_EQ(run("tsv"), "Modulation\tPhyProg\tFrequency\tGuideNumber\tGuideName\tResolution\tAspect\tChannel\tStnNum\n"
-                        "   -\t8-3\t   -\t   -\tKXYZ\t   -\t   -\t\t\n");
+                        "\t8-3\t\t\tKXYZ\t\t\t\t\n");
   EXPECT_EQ(run("csv"), "Modulation,PhyProg,Frequency,GuideNumber,GuideName,Resolution,Aspect,Channel,StnNum\r\n"
-                        "   -,8-3,   -,   -,KXYZ,   -,   -,,\r\n");
+                        ",8-3,,,KXYZ,,,,\r\n");
   const auto json = nlohmann::json::parse(run("json"));
-  EXPECT_TRUE(json["rows"][0]["Channel"].is_null());
-  EXPECT_TRUE(json["rows"][0]["StnNum"].is_null());
-  // A field the scan did not give is the record's own placeholder, not a join.
-  EXPECT_EQ(json["rows"][0]["Frequency"], "   -");
+  for (const char* column : {"Modulation", "Frequency", "GuideNumber", "Resolution", "Aspect", "Channel", "StnNum"}) {
+    EXPECT_TRUE(json["rows"][0][column].is_null()) << column;
+  }
   const std::string text = Cli({"--dir", dir.Path(""), "silicondust"}).out;
   EXPECT_TRUE(text.ends_with("     KXYZ" "          -" "      -" "       -" "      -\n")) << text;
+}
+
+// Every view that has a table writes a field that no file gave as a missing
+// cell, the listing's fields joined into another table too, and prints the
+// placeholder for it as before. Here a station has no name, a program only
+// its number, name and guide number, and a Sage channel no frequency.
+class NeverGivenTest : public test::StateTest {};
+
+TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
+  const std::string dash = PlaceholderText;
+  test::SetZap2It({test::Station("10", "4", "WABC"), test::Station("20", "5.1", dash)});
+  SiliconDustData program;
+  program.PhyProg = "8-3";
+  program.GuideNumber = "4";
+  program.GuideName = "WABC";
+  test::SetSiliconDust({program});
+  test::SetSageScan({test::Channel("8-4-1", "8-3", dash), test::Channel("9-5-1", "9-1")});
+  test::SetProvider("10,4;20,5.1;", "20,5.1;");
+  SagePropertiesLoaded = true;
+  const std::pair<ViewId, std::string> cases[] = {
+      {ViewId::Zap2It, "StaName\tChannel\tStnNum\nWABC\t4\t10\n\t5.1\t20\n"},
+      {ViewId::SiliconDust,
+       "Modulation\tPhyProg\tFrequency\tGuideNumber\tGuideName\tResolution\tAspect\tChannel\tStnNum\n"
+       "\t8-3\t\t4\tWABC\t\t\t4\t10\n"},
+      {ViewId::Remap,
+       "Channel\tRemapNumber\tRemapName\tRemapStnNum\tSageFrequency\tHDHRFrequency\n"
+       "8-4-1\t4\tWABC\t10\t\t\n9-5-1\t\t\t\t57000000\t\n"},
+      {ViewId::Lineup, "StnNum\tLineup\tOverride\tPhyOverride\tAvail\tStaName\tChannel\n"
+                       "10\t4\t\t\t\tWABC\t4\n20\t5.1\t5.1\t\t\t\t5.1\n"},
+      {ViewId::Matches,
+       "Channel\tPhyProg\tGuideName\tGuideNumber\tStaName\tStaChannel\tStnNum\tRule\tOthers\tRemapStnNum\tDetail\n"
+       "8-4-1\t8-3\tWABC\t4\tWABC\t4\t10\tname+num\t0\t10\t\n"
+       "9-5-1\t9-1\t\t\t\t5.1\t20\tnumber\t0\t\tremap view: none\n"},
+      // Neither frequency is given, so neither is a number.
+      {ViewId::ScanDiff, "Finding\tPhyProg\tChannel\tGuideName\tSageFrequency\tTunerFrequency\tDetail\n"
+                         "not a number\t8-3\t8-4-1\tWABC\t\t\trescan: both has no number\n"
+                         "only in Sage\t9-1\t9-5-1\t\t57000000\t\trescan the tuner\n"},
+      {ViewId::Audit, "Finding\tStnNum\tStaName\tLineup\tOverride\tPhyOverride\tDetail\n"
+                      "useless override\t20\t\t5.1\t5.1\t\tremove it: same as lineup\n"},
+  };
+  for (const auto& [view, tsv] : cases) {
+    SCOPED_TRACE(View(view).name);
+    LinesPane pane;
+    const std::optional<Table> table = ShowView(view, pane, ProviderContext(0));
+    ASSERT_TRUE(table.has_value());
+    std::string out;
+    AppendTsv(*table, out);
+    EXPECT_EQ(out, tsv);
+    out.clear();
+    AppendJson(*table, out);
+    EXPECT_EQ(out.find(dash), std::string::npos) << out;
+    EXPECT_NE(pane.Text().find(dash), std::string::npos) << pane.Text();
+  }
 }
 
 TEST(CliFormatTest, NamesAreCheckedBeforeAnythingLoads) {
