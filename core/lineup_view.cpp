@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "core/errors.h"
@@ -117,6 +118,10 @@ class LineupRows : public RowSource {
     for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
     for (const int column : {kNameColumn, kChannelColumn}) cells[column] = FieldCell(*cells[column]);
   }
+  // The lineup flags no row, as when its cells were never missing: a station
+  // that the listing lacks is blank there, one it lists without a name no
+  // worse.
+  std::optional<RowMark> Mark(std::size_t) const override { return RowMark::Clean; }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
   void PrefetchTexts(std::size_t row) const override { cells_->PrefetchTexts(order_[row]); }

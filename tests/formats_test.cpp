@@ -255,35 +255,49 @@ TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
   test::SetSageScan({test::Channel("8-4-1", "8-3", dash), test::Channel("9-5-1", "9-1")});
   test::SetProvider("10,4;20,5.1;", "20,5.1;");
   SagePropertiesLoaded = true;
-  const std::pair<ViewId, std::string> cases[] = {
-      {ViewId::Zap2It, "StaName\tChannel\tStnNum\nWABC\t4\t10\n\t5.1\t20\n"},
+  // Each view, its TSV, and the mark of its last row: a missing cell flags
+  // a row of the listings as a failed join does; the lineup flags none.
+  struct Case {
+    ViewId view;
+    std::string tsv;
+    RowMark last;
+  };
+  const Case cases[] = {
+      {ViewId::Zap2It, "StaName\tChannel\tStnNum\nWABC\t4\t10\n\t5.1\t20\n", RowMark::Unmatched},
       {ViewId::SiliconDust,
        "Modulation\tPhyProg\tFrequency\tGuideNumber\tGuideName\tResolution\tAspect\tChannel\tStnNum\n"
-       "\t8-3\t\t4\tWABC\t\t\t4\t10\n"},
+       "\t8-3\t\t4\tWABC\t\t\t4\t10\n",
+       RowMark::Unmatched},
       {ViewId::Remap,
        "Channel\tRemapNumber\tRemapName\tRemapStnNum\tSageFrequency\tHDHRFrequency\n"
-       "8-4-1\t4\tWABC\t10\t\t\n9-5-1\t\t\t\t57000000\t\n"},
+       "8-4-1\t4\tWABC\t10\t\t\n9-5-1\t\t\t\t57000000\t\n",
+       RowMark::Unmatched},
       {ViewId::Lineup, "StnNum\tLineup\tOverride\tPhyOverride\tAvail\tStaName\tChannel\n"
-                       "10\t4\t\t\t\tWABC\t4\n20\t5.1\t5.1\t\t\t\t5.1\n"},
+                       "10\t4\t\t\t\tWABC\t4\n20\t5.1\t5.1\t\t\t\t5.1\n",
+       RowMark::Clean},
       {ViewId::Matches,
        "Channel\tPhyProg\tGuideName\tGuideNumber\tStaName\tStaChannel\tStnNum\tRule\tOthers\tRemapStnNum\tDetail\n"
        "8-4-1\t8-3\tWABC\t4\tWABC\t4\t10\tname+num\t0\t10\t\n"
-       "9-5-1\t9-1\t\t\t\t5.1\t20\tnumber\t0\t\tremap view: none\n"},
+       "9-5-1\t9-1\t\t\t\t5.1\t20\tnumber\t0\t\tremap view: none\n",
+       RowMark::Clean},
       // Neither frequency is given, so neither is a number.
       {ViewId::ScanDiff, "Finding\tPhyProg\tChannel\tGuideName\tSageFrequency\tTunerFrequency\tDetail\n"
                          "not a number\t8-3\t8-4-1\tWABC\t\t\trescan: both has no number\n"
-                         "only in Sage\t9-1\t9-5-1\t\t57000000\t\trescan the tuner\n"},
+                         "only in Sage\t9-1\t9-5-1\t\t57000000\t\trescan the tuner\n",
+       RowMark::Unmatched},
       {ViewId::Audit, "Finding\tStnNum\tStaName\tLineup\tOverride\tPhyOverride\tDetail\n"
-                      "useless override\t20\t\t5.1\t5.1\t\tremove it: same as lineup\n"},
+                      "useless override\t20\t\t5.1\t5.1\t\tremove it: same as lineup\n",
+       RowMark::Conflict},
   };
-  for (const auto& [view, tsv] : cases) {
-    SCOPED_TRACE(View(view).name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(View(c.view).name);
     LinesPane pane;
-    const std::optional<Table> table = ShowView(view, pane, ProviderContext(0));
+    const std::optional<Table> table = ShowView(c.view, pane, ProviderContext(0));
     ASSERT_TRUE(table.has_value());
     std::string out;
     AppendTsv(*table, out);
-    EXPECT_EQ(out, tsv);
+    EXPECT_EQ(out, c.tsv);
+    EXPECT_EQ(table->Mark(table->RowCount() - 1), c.last);
     out.clear();
     AppendJson(*table, out);
     EXPECT_EQ(out.find(dash), std::string::npos) << out;
