@@ -145,6 +145,7 @@ BuiltView Run(const ViewInfo& view, const ViewContext& context) {
   BuiltView built = view.build(context);
   built.table.view = view.name;
   built.table.caption = view.caption;
+  if (view.takes_provider) built.table.provider = context.provider_id;
   if (built.print == nullptr) built.print = view.print;
   return built;
 }

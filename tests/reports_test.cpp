@@ -149,8 +149,9 @@ TEST_F(ReportsTest, MatchReportRulesInOrder) {
             "1-99-9  1-9  NOBODY    99.9    -       -      - none         map by hand\n"
             "1-61-1  1-10 HBOHDP    61 x    -       -      - none         map by hand\n"
             "\n"
-            "channels: 10, name: 0, name+DT: 1, callsign: 1, number: 3, +num: 3,\n"
-            "unmatched: 2, ambiguous: 0, not as remap view: 6\n");
+            // One count per Rule value, as the rows write it.
+            "channels: 10, name: 0, name+num: 1, name+DT: 1, name+DT+num: 0, callsign: 1,\n"
+            "callsign+num: 2, number: 3, none: 2, ambiguous: 0, not as remap view: 6\n");
 }
 
 // Numbers decide between the stations the names relate to a program; a

@@ -93,13 +93,18 @@ TEST_F(SlotListTest, EveryFormatThroughEverySlot) {
     const std::string path = dir.Write("file", sample->bytes);
     std::vector<std::string> args = {"--no-defaults"};
     std::string expected;
+    std::string diagnoses;  // each slot that found no record says why, as the summary does
     for (std::size_t tag = 0; tag < std::size(kOptions); ++tag) {
       args.insert(args.end(), {kOptions[tag], path});
-      expected += std::string(kLabels[tag]) + ": " + path + " " + sample->read_as[tag] + "\n";
+      const std::string& read_as = sample->read_as[tag];
+      expected += std::string(kLabels[tag]) + ": " + path + " " + read_as + "\n";
+      if (const std::size_t looks = read_as.find(": this looks"); looks != std::string::npos) {
+        diagnoses += "chanxref-cli: " + path + read_as.substr(looks) + "\n";
+      }
     }
     args.push_back("files");
     const test::CliRun run = test::Cli(args);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, diagnoses);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(SlotLoads[format.slot].format, &format);
     EXPECT_TRUE(*FileSlots()[format.slot].loaded);
