@@ -282,13 +282,6 @@ Options ParseArgs(const std::vector<std::string>& args) {
   return options;
 }
 
-// A start-up file's name: bare without --dir, else DIR and the name joined
-// by one "/".
-std::string InDir(const std::optional<std::string>& dir, const std::string& name) {
-  if (!dir || dir->empty()) return name;
-  return dir->back() == '/' ? *dir + name : *dir + "/" + name;
-}
-
 // Runs one load; an error writes the line that names the file and gives
 // nullopt, leaving the slot as the error left it.
 template <typename LoadFile>
@@ -325,7 +318,7 @@ bool LoadFiles(const Options& options, std::ostream& err) {
   if (!not_a_folder.empty()) fail(folder, not_a_folder);
   if (options.defaults && not_a_folder.empty()) {
     for (const StartupFile& file : StartupFiles(folder)) {
-      const std::string path = InDir(options.dir, file.name);
+      const std::string path = InFolder(options.dir.value_or(""), file.name);
       const std::optional<bool> read = TryLoad(path, [&] { return LoadStartupFile(file, path); }, err);
       if (!read) {
         loaded = false;

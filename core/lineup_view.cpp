@@ -111,6 +111,12 @@ class LineupRows : public RowSource {
   void Read(std::size_t row, CellValue* cells) const override {
     for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
   }
+  // A station with no guide name is unmatched; an unavailable one needs
+  // the user's attention, as the audit says.
+  std::optional<RowMark> Mark(std::size_t row) const override {
+    if (cells_->Get(5, order_[row]).empty()) return RowMark::Unmatched;
+    return cells_->Get(4, order_[row]).empty() ? RowMark::Clean : RowMark::Conflict;
+  }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
   void PrefetchTexts(std::size_t row) const override { cells_->PrefetchTexts(order_[row]); }

@@ -254,7 +254,10 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
   const auto station_field = [s](const std::string Zap2ItData::*field) {
     return s == nullptr ? CellValue() : CellValue(s->*field);
   };
-  const RowMark mark = match.station == 0 ? RowMark::Unmatched : match.others > 0 ? RowMark::Conflict : RowMark::Clean;
+  // A station the remap view would not suggest is a conflict to settle.
+  const RowMark mark = match.station == 0                      ? RowMark::Unmatched
+                       : match.others > 0 || !match.as_remap ? RowMark::Conflict
+                                                             : RowMark::Clean;
   table.AddRow({c.Channel, c.PhyProg, program_field(match.name), program_field(p ? p->GuideNumber : ""),
                 station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
                 station_field(&Zap2ItData::StnNum), match.RuleName(), std::to_string(match.others),

@@ -373,6 +373,42 @@ TEST_F(CliTest, FirstFrqEntryInByteOrder) {
   }
 }
 
+// Without a default name, start-up tries the names today's tools give
+// their files, in order; the default name, even a folder, comes first.
+TEST_F(CliTest, StartUpFallbackNames) {
+  const std::string guide = "<tv>\n<channel id=\"I11\"><display-name>2.1 WXYZ</display-name></channel>\n</tv>\n";
+  const std::string log = "SCANNING: 57000 (us-cable:8)\nLOCK: qam256 (ss=100)\nPROGRAM 3: 2.1 WXYZ\n";
+  struct Case {
+    std::vector<std::string> files;  // a name ending in "/" is a folder
+    std::string zap2it, silicondust;  // how the summary begins after the slot's label; "@" is the folder
+  };
+  const std::vector<Case> cases = {
+      {{"xmltv.xml", "xmltv.xml.gz", "scan.txt"}, "@/xmltv.xml (", "@/scan.txt ("},
+      {{"xmltv.xml.gz", "scan.txt", "SiliconDust.txt"}, "@/xmltv.xml.gz (", "@/SiliconDust.txt ("},
+      {{"Zap2It.txt", "xmltv.xml"}, "@/Zap2It.txt (", "no file read (@/SiliconDust.txt: No such"},
+      {{"Zap2It.txt/", "xmltv.xml"}, "no file read (@/Zap2It.txt: Is a directory)", "no file read (@/SiliconDust.txt"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.files));
+    const std::string folder = temp_.Folder("fallback" + std::to_string(n++), {});
+    for (const std::string& name : c.files) {
+      if (name.ends_with("/")) {
+        fs::create_directory(folder + "/" + name);
+      } else {
+        WriteFile(folder + "/" + name, name.starts_with("scan") || name.starts_with("Silicon") ? log : guide);
+      }
+    }
+    const std::string files = Cli({"--dir", folder, "files"}).out;
+    const auto line = [&folder](const std::string& label, std::string start) {
+      start.replace(start.find('@'), 1, folder);
+      return "\n" + label + ": " + start;
+    };
+    EXPECT_EQ(("\n" + files).find(line("Zap2It", c.zap2it)), 0u) << files;
+    EXPECT_NE(files.find(line("SiliconDust", c.silicondust)), std::string::npos) << files;
+  }
+}
+
 // An error writes "chanxref-cli: " + the error box's text and makes the
 // status 1. A load's error leaves the slot as it was and the views run; a
 // view's error comes after the lines that the view had written, and no

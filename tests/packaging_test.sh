@@ -89,7 +89,7 @@ echo "$info" | grep -q "^ Version: $version$" || fail "package version"
 echo "$info" | grep -q "^ Depends:.*libqt6widgets6" || fail "package dependencies lack Qt 6 widgets"
 
 # Debian's checker: no error and no warning. Informational tags may stay
-# (they are listed in the README).
+# (they are listed in docs/DEVELOPING.md).
 status=0
 report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
 if [ "$status" -ne 0 ] || echo "$report" | grep -q '^[EW]: '; then

@@ -214,19 +214,23 @@ TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
 }
 
 // A row reads as clean when a rule found one station, unmatched when none
-// did, and as needing a choice when the rule found several.
+// did, and as needing a choice when the rule found several or the remap
+// view would suggest another station.
 TEST_F(ReportsTest, MatchReportMarksItsRows) {
-  SetZap2It({Station("101", "2.1", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC")});
+  SetZap2It({Station("101", "2.1", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC"),
+             Station("301", "9", "WXYZ"), Station("302", "4", "WXYZ")});
   SetSiliconDust({Program("1-1", "7", "KABC", "4:3"), Program("1-2", "2.1", "KCBS-HD", "4:3"),
-                  Program("1-3", "9.9", "NOBODY", "4:3")});
-  SetSageScan({Channel("1-7-1", "1-1"), Channel("1-2-1", "1-2"), Channel("1-9-9", "1-3")});
+                  Program("1-3", "9.9", "NOBODY", "4:3"), Program("1-4", "4", "WXYZ", "4:3")});
+  SetSageScan({Channel("1-7-1", "1-1"), Channel("1-2-1", "1-2"), Channel("1-9-9", "1-3"), Channel("1-4-1", "1-4")});
   LinesPane pane;
   const auto table = ShowView(ViewId::Matches, pane, {});
   ASSERT_TRUE(table.has_value());
-  ASSERT_EQ(table->RowCount(), 3u);
+  ASSERT_EQ(table->RowCount(), 4u);
   EXPECT_EQ(table->Mark(0), RowMark::Clean);
   EXPECT_EQ(table->Mark(1), RowMark::Conflict);
   EXPECT_EQ(table->Mark(2), RowMark::Unmatched);
+  EXPECT_EQ(table->Cell(3, 10), "remap view: 301");  // the name's first station; the number's is 302
+  EXPECT_EQ(table->Mark(3), RowMark::Conflict);
 }
 
 // ---- Scan comparison -----------------------------------------------------------
