@@ -324,12 +324,11 @@ bool LoadFiles(const Options& options, std::ostream& err) {
         loaded = false;
         continue;
       }
-      if (*read || file.name.empty()) continue;
       // A missing default file is no news; one that is there and is no file
-      // (a folder) is.
-      std::error_code missing;
-      (void)std::filesystem::status(path, missing);
-      if (missing != std::errc::no_such_file_or_directory) fail(path, SlotLoads[file.tag].missing_reason);
+      // (a folder) is. The load's own reason tells them apart: a second look
+      // could find a file that came or went since.
+      const std::string& reason = SlotLoads[file.tag].missing_reason;
+      if (!*read && !file.name.empty() && reason != std::strerror(ENOENT)) fail(path, reason);
     }
   }
   for (const auto& [tag, name] : options.loads) {
