@@ -2,8 +2,12 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -12,12 +16,14 @@
 
 #include "core/errors.h"
 #include "core/lineup.h"
+#include "core/load_summary.h"
 #include "core/loading.h"
 #include "core/name_list.h"
 #include "core/sage_names.h"
 #include "core/slot_list.h"
 #include "core/state.h"
 #include "core/table_model.h"
+#include "core/text.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
 #include "core/windows1252.h"
@@ -152,25 +158,76 @@ bool ParseInt(const std::string& text, int& value) {
   }
 }
 
-// The sort drop-down's entries (with or without the last entry's blank),
-// the machine formats' column names ignoring case, or -1..6.
+// A sort column's title as the option compares it: without blanks, so that
+// "Sta Name", "sta name" and "StaName" are one title.
+std::string WithoutBlanks(std::string_view text) {
+  std::string squeezed;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t') squeezed += c;
+  }
+  return squeezed;
+}
+
+// -1..6, or a column's title as the sort drop-down or the table formats
+// write it, ignoring letter case and blanks.
 int ParseSort(const std::string& text) {
   int column = 0;
   if (ParseInt(text, column) && column >= -1 && column <= 6) return column;
+  const std::string given = WithoutBlanks(text);
   for (std::size_t i = 0; i < std::size(kLineupColumns); ++i) {
     const LineupColumn& column = kLineupColumns[i];
-    if (text == column.sort_entry || text + " " == column.sort_entry || SameTextIgnoreCase(text, column.name)) {
+    if (!given.empty() && (SameTextIgnoreCase(given, WithoutBlanks(column.sort_entry)) ||
+                           SameTextIgnoreCase(given, column.name))) {
       return static_cast<int>(i);
     }
   }
   std::string accepted;
   std::string names;
   for (const LineupColumn& column : kLineupColumns) {
-    accepted += " \"" + std::string(column.sort_entry) + "\",";
+    accepted += " \"" + std::string(TrimSpaces(column.sort_entry)) + "\",";
     names += (names.empty() ? "" : ", ") + std::string(column.name);
   }
   throw UsageError{"unknown sort column: " + text + "; accepted: -1 to 6," + accepted +
                    " or a column name of the table formats (" + names + ")"};
+}
+
+// The edit distance of two names, ignoring letter case.
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const bool same = FoldCase(static_cast<unsigned char>(a[i - 1])) == FoldCase(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "unknown view: NAME", with the views nearest to a slip of the keyboard
+// (two edits at most), or those that begin with NAME.
+std::string UnknownView(const std::string& name) {
+  constexpr std::size_t kSlips = 2;
+  std::size_t nearest = kSlips + 1;
+  for (const ViewInfo& view : Views()) nearest = std::min(nearest, Distance(name, view.name));
+  std::vector<std::string_view> close;
+  for (const ViewInfo& view : Views()) {
+    const bool begins = name.size() >= 2 && view.name.size() > name.size() &&
+                        SameTextIgnoreCase(view.name.substr(0, name.size()), name);
+    if ((nearest <= kSlips && Distance(name, view.name) == nearest) || (nearest > kSlips && begins)) {
+      close.push_back(view.name);
+    }
+  }
+  std::string message = "unknown view: " + name;
+  for (std::size_t i = 0; i < close.size(); ++i) {
+    message += i == 0 ? "; did you mean " : i + 1 == close.size() ? " or " : ", ";
+    message += close[i];
+  }
+  return close.empty() ? message : message + "?";
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {
@@ -180,7 +237,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
     std::string arg = args[i];
     if (views_only || arg.empty() || arg[0] != '-') {
       const ViewInfo* view = FindView(arg);
-      if (view == nullptr) throw UsageError{"unknown view: " + arg};
+      if (view == nullptr) throw UsageError{UnknownView(arg)};
       options.views.push_back(view);
       continue;
     }
@@ -244,46 +301,66 @@ Options ParseArgs(const std::vector<std::string>& args) {
   return options;
 }
 
-// A start-up file's name: bare without --dir, else DIR and the name joined
-// by one "/".
-std::string InDir(const std::optional<std::string>& dir, const std::string& name) {
-  if (!dir || dir->empty()) return name;
-  return dir->back() == '/' ? *dir + name : *dir + "/" + name;
-}
-
-// An error while loading names the file it was loading.
-struct LoadError {
-  std::string file;
-  std::string text;
-};
-
+// Runs one load; an error writes the line that names the file and gives
+// nullopt, leaving the slot as the error left it.
 template <typename LoadFile>
-bool Load(const std::string& name, LoadFile load) {
+std::optional<bool> TryLoad(const std::string& name, LoadFile load, std::ostream& err) {
   try {
     return load();
   } catch (const FormatError& error) {
-    throw LoadError{"", ErrorBoxText(error)};  // its text names the file
+    err << "chanxref-cli: " << ErrorBoxText(error) << '\n';  // its text names the file
   } catch (const std::exception& error) {
-    throw LoadError{name, ErrorBoxText(error)};
+    err << "chanxref-cli: " << name << ": " << ErrorBoxText(error) << '\n';
   }
+  return std::nullopt;
 }
 
-void LoadFiles(const Options& options, std::ostream& err) {
-  if (options.defaults) {
-    const std::string folder = options.dir && !options.dir->empty() ? *options.dir : ".";
-    // A missing default file is no news.
+// Why `dir` is no folder to read from; the empty text when it is one.
+std::string NotAFolder(const std::string& dir) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(dir, error);
+  if (error) return error.message();
+  return std::filesystem::is_directory(status) ? std::string() : std::strerror(ENOTDIR);
+}
+
+// Loads the start-up files, then the named ones in order. Each input that
+// fails writes its line and the loads go on; false when one failed. A named
+// file that gave no record says why, as the load summary would.
+bool LoadFiles(const Options& options, std::ostream& err) {
+  bool loaded = true;
+  const auto fail = [&](const std::string& name, const std::string& reason) {
+    err << "chanxref-cli: " << name << ": " << reason << '\n';
+    loaded = false;
+  };
+  const std::string folder = options.dir && !options.dir->empty() ? *options.dir : ".";
+  const std::string not_a_folder = options.defaults ? NotAFolder(folder) : std::string();
+  if (!not_a_folder.empty()) fail(folder, not_a_folder);
+  if (options.defaults && not_a_folder.empty()) {
     for (const StartupFile& file : StartupFiles(folder)) {
-      const std::string path = InDir(options.dir, file.name);
-      Load(path, [&] { return LoadStartupFile(file, path); });
+      const std::string path = InFolder(options.dir.value_or(""), file.name);
+      const std::optional<bool> read = TryLoad(path, [&] { return LoadStartupFile(file, path); }, err);
+      if (!read) {
+        loaded = false;
+        continue;
+      }
+      // A missing default file is no news; one that is there and is no file
+      // (a folder) is. The load's own reason tells them apart: a second look
+      // could find a file that came or went since.
+      const std::string& reason = SlotLoads[file.tag].missing_reason;
+      if (!*read && !file.name.empty() && reason != std::strerror(ENOENT)) fail(path, reason);
     }
   }
-  for (const auto& load : options.loads) {
-    const int tag = load.first;
-    const std::string& name = load.second;
-    if (!Load(name, [&] { return LoadSlot(tag, name); })) {
-      err << "chanxref-cli: " << name << ": " << SlotLoads[tag].missing_reason << '\n';
+  for (const auto& [tag, name] : options.loads) {
+    const std::optional<bool> read = TryLoad(name, [&] { return LoadSlot(tag, name); }, err);
+    if (!read) {
+      loaded = false;
+    } else if (!*read) {
+      fail(name, SlotLoads[tag].missing_reason);
+    } else if (const std::string diagnosis = NoRecordsDiagnosis(tag); !diagnosis.empty()) {
+      err << "chanxref-cli: " << name << ": " << diagnosis << '\n';
     }
   }
+  return loaded;
 }
 
 int ResolveProvider(const Options& options) {
@@ -319,6 +396,10 @@ void PrintError(std::ostream& err, const std::exception& error, TextOutput encod
   err << "chanxref-cli: " << (decode ? Windows1252ToUtf8(text) : text) << '\n';
 }
 
+void PrintUsageError(std::ostream& err, const UsageError& usage) {
+  err << "chanxref-cli: " << usage.message << "\nTry 'chanxref-cli --help'.\n";
+}
+
 }  // namespace
 
 bool LocaleIsUtf8() {
@@ -345,20 +426,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   try {
     options = ParseArgs(args);
   } catch (const UsageError& usage) {
-    err << "chanxref-cli: " << usage.message << '\n' << Usage();
+    PrintUsageError(err, usage);
     return 2;
   }
-  try {
-    LoadFiles(options, err);
-  } catch (const LoadError& error) {
-    err << "chanxref-cli: " << (error.file.empty() ? "" : error.file + ": ") << error.text << '\n';
-    return 1;
-  }
+  const bool loaded = LoadFiles(options, err);
   int provider = -1;
   try {
     provider = ResolveProvider(options);
   } catch (const UsageError& usage) {
-    err << "chanxref-cli: " << usage.message << '\n' << Usage();
+    PrintUsageError(err, usage);
     return 2;
   }
   SortColumn = options.sort;
@@ -368,7 +444,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const ViewInfo* view : options.views) {
     CliPane pane(out, encoding);
     try {
-      if (options.format == TableFormat::Text) {
+      if (const std::string refusal = MissingFilesNotice(view->cli_needs); !refusal.empty()) {
+        pane.ShowNotice(refusal);
+        pane.Flush(err);
+      } else if (options.format == TableFormat::Text) {
         ShowView(view->id, pane, context);
         pane.Flush(err);
       } else {
@@ -391,7 +470,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     refused = refused || pane.Refused();
   }
-  return refused ? 3 : 0;
+  return !loaded ? 1 : refused ? 3 : 0;
 }
 
 }  // namespace chanxref

@@ -118,10 +118,13 @@ class LineupRows : public RowSource {
     for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
     for (const int column : {kNameColumn, kChannelColumn}) cells[column] = FieldCell(*cells[column]);
   }
-  // The lineup flags no row, as when its cells were never missing: a station
-  // that the listing lacks is blank there, one it lists without a name no
-  // worse.
-  std::optional<RowMark> Mark(std::size_t) const override { return RowMark::Clean; }
+  // A station with no guide name is unmatched; an unavailable one needs
+  // the user's attention, as the audit says.
+  std::optional<RowMark> Mark(std::size_t row) const override {
+    const CellValue name = FieldCell(cells_->Get(kNameColumn, order_[row]));
+    if (!name || name->empty()) return RowMark::Unmatched;
+    return cells_->Get(4, order_[row]).empty() ? RowMark::Clean : RowMark::Conflict;
+  }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
   void PrefetchTexts(std::size_t row) const override { cells_->PrefetchTexts(order_[row]); }

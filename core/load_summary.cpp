@@ -91,6 +91,14 @@ std::string ScanDevice(const SlotLoad& load) {
          ProviderWithDataSource(Device(device).ProviderId, DataSourceList.Count());
 }
 
+// What to say of a file that was read: what a Sage file is, or why it gave
+// no record.
+std::string ReadDiagnosis(const FileSlot& slot, const SlotLoad& load, bool none) {
+  std::string diagnosis = slot.tag == kSageScanSlot ? SageFileNote(load) : std::string();
+  if (diagnosis.empty()) diagnosis = Diagnosis(load, none);
+  return diagnosis;
+}
+
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) {
@@ -118,8 +126,7 @@ Table FilesTable() {
     bool none = false;
     const std::string records = Records(slot, load, none);
     const bool scan = slot.tag == kSageScanSlot;
-    std::string diagnosis = scan ? SageFileNote(load) : std::string();
-    if (diagnosis.empty()) diagnosis = Diagnosis(load, none);
+    const std::string diagnosis = ReadDiagnosis(slot, load, none);
     table.AddRow({slot.label, file, load.format->name, records, diagnosis, passed_over,
                   scan ? ScanDevice(load) : std::string()});
     table.SetMark(static_cast<std::size_t>(slot.tag), none || !diagnosis.empty() ? RowMark::Conflict : RowMark::Clean);
@@ -148,6 +155,14 @@ std::string SummaryLine(const Table& table, std::size_t row) {
 }
 
 }  // namespace
+
+std::string NoRecordsDiagnosis(int tag) {
+  const FileSlot* slot = FindSlot(tag);
+  if (slot == nullptr || !SlotLoads[tag].read) return {};
+  bool none = false;
+  Records(*slot, SlotLoads[tag], none);
+  return none ? ReadDiagnosis(*slot, SlotLoads[tag], none) : std::string();
+}
 
 std::string SlotSummary(int tag) { return SummaryLine(FilesTable(), static_cast<std::size_t>(tag)); }
 

@@ -17,6 +17,10 @@ namespace chanxref {
 // One line per slot, as the status line and the text view show it.
 std::string SlotSummary(int tag);
 
+// Why the slot's last load read a file and found no record in it, as the
+// summary words it; the empty text when it found some or read none.
+std::string NoRecordsDiagnosis(int tag);
+
 // The summary of the loads so far, one row per slot in tag order.
 Table FilesTable();
 void PrintFilesTable(const Table& table, TextPane& pane);

@@ -50,7 +50,19 @@ bool Matches(std::string_view name, std::string_view pattern) {
   return name.size() >= head.size() + tail.size() && SameTextIgnoreCase(name.substr(0, head.size()), head) &&
          SameTextIgnoreCase(name.substr(name.size() - tail.size()), tail);
 }
+// Whether `dir` has an entry of that name, of any kind; a dangling link is
+// none.
+bool HasEntry(const std::string& dir, std::string_view name) {
+  struct stat info {};
+  return ::stat(InFolder(dir, std::string(name)).c_str(), &info) == 0;
+}
+
 }  // namespace
+
+std::string InFolder(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
 
 std::vector<std::string> EntriesMatching(const std::string& dir, std::string_view pattern) {
   std::vector<std::string> names;
@@ -94,7 +106,13 @@ std::vector<StartupFile> StartupFiles(const std::string& dir) {
   std::vector<StartupFile> files;
   for (const FileSlot& slot : FileSlots()) {
     if (slot.startup_name.find('*') == std::string_view::npos) {
-      files.push_back({slot.tag, std::string(slot.startup_name), {}});
+      std::string_view name = slot.startup_name;
+      if (!HasEntry(dir, name)) {
+        const auto& fallbacks = slot.fallback_names;
+        const auto found = std::find_if(fallbacks.begin(), fallbacks.end(), [&](auto f) { return HasEntry(dir, f); });
+        if (found != fallbacks.end()) name = *found;
+      }
+      files.push_back({slot.tag, std::string(name), {}});
       continue;
     }
     // Sage's own files in its program folder match "*.frq" too: they are

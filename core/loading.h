@@ -31,6 +31,10 @@ std::string MissingFilesNotice(const std::vector<int>& slots);
 // a missing name, a path through a non-folder, or a folder.
 std::string MissingReason(const std::string& name);
 
+// A start-up file's path: the name alone for an empty `dir`, else `dir` and
+// the name joined by one "/".
+std::string InFolder(const std::string& dir, const std::string& name);
+
 // One file that start-up loads: the slot and the entry's name in `dir`,
 // without any folder; for a start-up pattern, the other matching entries,
 // those that are Sage's own files with what they are ("PredefinedDVBC.frq
@@ -48,8 +52,10 @@ struct StartupFile {
 bool LoadStartupFile(const StartupFile& file, const std::string& path);
 
 // The files start-up loads from `dir`, in slot order: each slot's start-up
-// name, or the first entry that matches its start-up pattern and is not one
-// of Sage's own files (core/sage_names.h); none when no entry matches.
+// name, or when `dir` has no entry of that name the first of its fallback
+// names that it has; or the first entry that matches its start-up pattern
+// and is not one of Sage's own files (core/sage_names.h), none when no
+// entry matches.
 // Every caller loads them with LoadStartupFile in this order.
 std::vector<StartupFile> StartupFiles(const std::string& dir);
 

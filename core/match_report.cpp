@@ -200,11 +200,18 @@ ChannelMatch ChannelMatcher::Match(int channel) const {
   return match;
 }
 
+namespace {
+
+// The Rule column's values by MatchRule, off and on the number. Only the
+// name rules and the call sign's family are tried on the number.
+constexpr std::string_view kRuleNames[] = {"name", "name+DT", "callsign", "number", "none"};
+constexpr std::string_view kRuleNamesOnNumber[] = {"name+num", "name+DT+num", "callsign+num"};
+constexpr int kRulesOnNumber = static_cast<int>(std::size(kRuleNamesOnNumber));
+
+}  // namespace
+
 std::string_view ChannelMatch::RuleName() const {
-  static constexpr std::string_view kNames[] = {"name", "name+DT", "callsign", "number", "none"};
-  static constexpr std::string_view kOnNumber[] = {"name+num", "name+DT+num", "callsign+num", "number+num",
-                                                   "none+num"};
-  return (on_number ? kOnNumber : kNames)[static_cast<int>(rule)];
+  return (on_number ? kRuleNamesOnNumber : kRuleNames)[static_cast<int>(rule)];
 }
 
 namespace {
@@ -260,7 +267,10 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
   const auto station_field = [s](const std::string Zap2ItData::*field) {
     return s == nullptr ? CellValue() : FieldCell(s->*field);
   };
-  const RowMark mark = match.station == 0 ? RowMark::Unmatched : match.others > 0 ? RowMark::Conflict : RowMark::Clean;
+  // A station the remap view would not suggest is a conflict to settle.
+  const RowMark mark = match.station == 0                      ? RowMark::Unmatched
+                       : match.others > 0 || !match.as_remap ? RowMark::Conflict
+                                                             : RowMark::Clean;
   table.AddRow({FieldCell(c.Channel), FieldCell(c.PhyProg), program_field(match.name), program_field(p ? p->GuideNumber : ""),
                 station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
                 station_field(&Zap2ItData::StnNum), match.RuleName(), std::to_string(match.others),
@@ -268,28 +278,28 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
                mark);
 }
 
-// The summary's counts.
+// The summary's counts: one per value of the Rule column, each rule off
+// the number followed by the same rule on it.
 struct MatchTally {
-  std::int64_t by_rule[5] = {0, 0, 0, 0, 0};  // by MatchRule, off the number
-  std::int64_t on_number = 0, ambiguous = 0, differ = 0;
+  std::int64_t by_rule[std::size(kRuleNames)] = {};
+  std::int64_t on_number[kRulesOnNumber] = {};
+  std::int64_t ambiguous = 0, differ = 0;
 
   void Count(const ChannelMatch& match) {
-    ++(match.on_number ? on_number : by_rule[static_cast<int>(match.rule)]);
+    ++(match.on_number ? on_number : by_rule)[static_cast<int>(match.rule)];
     if (match.station != 0 && match.others > 0) ++ambiguous;
     if (!match.as_remap) ++differ;
   }
 
   std::vector<std::pair<std::string, std::int64_t>> Summary() const {
-    const auto count = [this](MatchRule rule) { return by_rule[static_cast<int>(rule)]; };
-    return {{"channels", SageScanCount},
-            {"name", count(MatchRule::Name)},
-            {"name+DT", count(MatchRule::NameDT)},
-            {"callsign", count(MatchRule::CallSign)},
-            {"number", count(MatchRule::Number)},
-            {"+num", on_number},
-            {"unmatched", count(MatchRule::None)},
-            {"ambiguous", ambiguous},
-            {"not as remap view", differ}};
+    std::vector<std::pair<std::string, std::int64_t>> counts = {{"channels", SageScanCount}};
+    for (int rule = 0; rule < static_cast<int>(std::size(kRuleNames)); ++rule) {
+      counts.emplace_back(kRuleNames[rule], by_rule[rule]);
+      if (rule < kRulesOnNumber) counts.emplace_back(kRuleNamesOnNumber[rule], on_number[rule]);
+    }
+    counts.emplace_back("ambiguous", ambiguous);
+    counts.emplace_back("not as remap view", differ);
+    return counts;
   }
 };
 

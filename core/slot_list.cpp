@@ -79,13 +79,16 @@ const std::vector<FileSlot>& FileSlots() {
        .label = "Zap2It",
        .file_noun = "the Zap2It text file",
        .startup_name = "Zap2It.txt",
+       .fallback_names = {"xmltv.xml", "xmltv.xml.gz"},
        .option = "--zap2it",
+       .more_filters = {"Web page (*.htm *.html) (*.HTM *.HTML)"},
        .loaded = &Zap2ItLoaded,
        .records = {{"station", "stations", [] { return Zap2ItCount; }}}},
       {.tag = kSiliconDustSlot,
        .label = "SiliconDust",
        .file_noun = "the SiliconDust text file",
        .startup_name = "SiliconDust.txt",
+       .fallback_names = {"scan.txt"},
        .option = "--silicondust",
        .loaded = &SiliconDustLoaded,
        .records = {{"program", "programs", [] { return SiliconDustCount; }}}},
@@ -208,6 +211,9 @@ std::vector<std::string_view> DialogFilters(int tag) {
   if (formats.empty()) return {};
   std::vector<std::string_view> filters = {formats.back()->dialog_filter};
   for (std::size_t i = 0; i + 1 < formats.size(); ++i) filters.push_back(formats[i]->dialog_filter);
+  const std::vector<std::string_view>& more = FindSlot(tag)->more_filters;
+  filters.insert(filters.end(), more.begin(), more.end());
+  filters.push_back("All files (*)");
   return filters;
 }
 

@@ -74,7 +74,13 @@ struct FileSlot {
   // The entry of the folder that start-up loads: a name, or a pattern with
   // one "*" (any run of bytes) of which the first matching entry is loaded.
   std::string_view startup_name;
+  // Names start-up tries in order when the folder has no entry of the
+  // start-up name: what today's tools call their files.
+  std::vector<std::string_view> fallback_names = {};
   std::string_view option;  // the command line's load option: "--zap2it"
+  // The browse dialog's filters besides its formats': other names its files
+  // come under ("Web page (*.htm *.html)", as a browser saves a page).
+  std::vector<std::string_view> more_filters = {};
   bool* loaded;             // the loaded flag that the slot's loads set
   std::vector<RecordCount> records;
 };
@@ -100,7 +106,8 @@ std::vector<const FileFormat*> SlotFormats(int tag);
 const std::vector<WrongFile>& WrongFiles();
 
 // The browse dialog's filters for a slot: its own reader's files first, then
-// those of the formats recognised by their content.
+// those of the formats recognised by their content, the slot's other names,
+// and all files.
 std::vector<std::string_view> DialogFilters(int tag);
 
 }  // namespace chanxref

@@ -21,7 +21,11 @@ void AppendTsvField(std::string_view utf8, std::string& out) {
   }
 }
 
-void AppendTsvHeader(const std::vector<std::string>& columns, std::string& out) {
+// A table of one provider leads each line with its provider, so that lines
+// of several providers' tables can be put together.
+void AppendTsvHeader(const Table& table, std::string& out) {
+  if (table.provider) out += "Provider\t";
+  const std::vector<std::string>& columns = table.columns;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += '\t';
     AppendTsvField(columns[i], out);
@@ -42,7 +46,9 @@ void AppendCsvField(std::string_view utf8, std::string& out) {
   out += '"';
 }
 
-void AppendCsvHeader(const std::vector<std::string>& columns, std::string& out) {
+void AppendCsvHeader(const Table& table, std::string& out) {
+  if (table.provider) out += "Provider,";
+  const std::vector<std::string>& columns = table.columns;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
     AppendCsvField(columns[i], out);
@@ -50,7 +56,12 @@ void AppendCsvHeader(const std::vector<std::string>& columns, std::string& out) 
   out += "\r\n";
 }
 
-void AppendTsvRow(const CellValue* cells, std::size_t columns, std::string& out) {
+void AppendTsvRow(const Table& table, const CellValue* cells, std::string& out) {
+  if (table.provider) {
+    AppendTsvField(Windows1252ToUtf8(*table.provider), out);
+    out += '\t';
+  }
+  const std::size_t columns = table.columns.size();
   for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out += '\t';
     AppendTsvField(Windows1252ToUtf8(cells[c].value_or("")), out);
@@ -58,7 +69,12 @@ void AppendTsvRow(const CellValue* cells, std::size_t columns, std::string& out)
   out += '\n';
 }
 
-void AppendCsvRow(const CellValue* cells, std::size_t columns, std::string& out) {
+void AppendCsvRow(const Table& table, const CellValue* cells, std::string& out) {
+  if (table.provider) {
+    AppendCsvField(Windows1252ToUtf8(*table.provider), out);
+    out += ',';
+  }
+  const std::size_t columns = table.columns.size();
   for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out += ',';
     AppendCsvField(Windows1252ToUtf8(cells[c].value_or("")), out);
@@ -74,6 +90,24 @@ void ForEachListedRow(const Table& table, std::span<const std::size_t> rows, Use
     table.ReadRow(r, cells.data());
     use(static_cast<const CellValue*>(cells.data()));
   }
+}
+
+// A summary's name as a key: "name+DT+num" is "name_dt_num", "Sage
+// channels" is "sage_channels".
+std::string SnakeCase(std::string_view name) {
+  std::string key;
+  bool gap = false;
+  for (const char c : name) {
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (upper || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      if (gap && !key.empty()) key += '_';
+      key += upper ? static_cast<char>(c - 'A' + 'a') : c;
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return key;
 }
 
 const class NoRows : public RowSource {
@@ -201,23 +235,23 @@ std::vector<std::string> Table::Row(std::size_t row) const {
 }
 
 void AppendTsv(const Table& table, std::string& out) {
-  AppendTsvHeader(table.columns, out);
-  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendTsvRow(cells, table.columns.size(), out); });
+  AppendTsvHeader(table, out);
+  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendTsvRow(table, cells, out); });
 }
 
 void AppendTsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
-  AppendTsvHeader(table.columns, out);
-  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendTsvRow(cells, table.columns.size(), out); });
+  AppendTsvHeader(table, out);
+  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendTsvRow(table, cells, out); });
 }
 
 void AppendCsv(const Table& table, std::string& out) {
-  AppendCsvHeader(table.columns, out);
-  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendCsvRow(cells, table.columns.size(), out); });
+  AppendCsvHeader(table, out);
+  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendCsvRow(table, cells, out); });
 }
 
 void AppendCsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
-  AppendCsvHeader(table.columns, out);
-  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendCsvRow(cells, table.columns.size(), out); });
+  AppendCsvHeader(table, out);
+  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendCsvRow(table, cells, out); });
 }
 
 void AppendJson(const Table& table, std::string& out) {
@@ -228,6 +262,10 @@ void AppendJson(const Table& table, std::string& out) {
   for (const std::string& column : table.columns) keys.push_back(Json(column).dump() + ':');
   out += "{\"view\":";
   out += Json(table.view).dump();
+  if (table.provider) {
+    out += ",\"provider\":";
+    out += table.provider->empty() ? "null" : Json(Windows1252ToUtf8(*table.provider)).dump();
+  }
   if (!table.title.empty()) {
     out += ",\"title\":";
     out += Json(Windows1252ToUtf8(table.title)).dump();
@@ -247,7 +285,7 @@ void AppendJson(const Table& table, std::string& out) {
   out += ']';
   if (!table.summary.empty()) {
     Json summary = Json::object();
-    for (const auto& [name, count] : table.summary) summary[name] = count;
+    for (const auto& [name, count] : table.summary) summary[SnakeCase(name)] = count;
     out += ",\"summary\":";
     out += summary.dump();
   }

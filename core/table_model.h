@@ -14,8 +14,12 @@
 //   as they are.
 // - json: one object per table on one line, ended by LF:
 //   {"view":NAME,"columns":[...],"rows":[{COLUMN:VALUE,...},...]}, for the
-//   reports also "summary":{NAME:COUNT,...}, and "title":TEXT after the
-//   view's name when the table has one. Keys keep the column order.
+//   reports also "summary":{KEY:COUNT,...} with each count's name in
+//   snake_case ("name_dt_num"), and "title":TEXT after the view's name when
+//   the table has one. Keys keep the column order.
+// A table of one provider (the lineup, the audit) names it: a first column
+// "Provider" in TSV and CSV, and "provider":ID after the view's name in
+// JSON (empty and null when no provider was chosen).
 // A cell where a join found nothing is data, not the placeholder the text
 // prints: an empty field in TSV and CSV, null in JSON.
 //
@@ -95,6 +99,7 @@ class Table {
   std::vector<std::string> columns;  // column names of the machine formats
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
   std::string title;  // a line that names what a report is of, above its header
+  std::optional<std::string> provider;  // the provider id a table is of; "" for none chosen
 
   // Rows read from a source, shared with the table's copies.
   void SetRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }

@@ -8,6 +8,7 @@
 #include "core/load_summary.h"
 #include "core/loading.h"
 #include "core/match_report.h"
+#include "core/name_list.h"
 #include "core/scan_diff_report.h"
 #include "core/state.h"
 #include "core/views.h"
@@ -60,6 +61,7 @@ const std::vector<ViewInfo>& Views() {
        .shows = "a provider's lineup with its overrides, unavailable stations and guide names",
        .build = BuildLineupTable,
        .print = PrintLineupTable,
+       .cli_needs = {kSagePropertiesSlot},
        .takes_provider = true},
       {.id = ViewId::Matches,
        .name = "matches",
@@ -122,7 +124,7 @@ const ViewInfo& View(ViewId id) {
 
 const ViewInfo* FindView(std::string_view name) {
   for (const ViewInfo& view : Views()) {
-    if (view.name == name) return &view;
+    if (SameTextIgnoreCase(view.name, name)) return &view;
   }
   return nullptr;
 }
@@ -143,6 +145,7 @@ BuiltView Run(const ViewInfo& view, const ViewContext& context) {
   BuiltView built = view.build(context);
   built.table.view = view.name;
   built.table.caption = view.caption;
+  if (view.takes_provider) built.table.provider = context.provider_id;
   if (built.print == nullptr) built.print = view.print;
   return built;
 }

@@ -35,6 +35,10 @@ struct ViewInfo {
   // one is not; an empty sentence names the files missing.
   std::vector<int> needs = {};
   std::string_view refusal = {};
+  // Files the command line also refuses without, where the window's button
+  // prints the table all the same: there an empty table would pass for an
+  // answer.
+  std::vector<int> cli_needs = {};
   bool report = false;          // an entry of the window's "Report:" list, by its caption
   bool takes_provider = false;  // reads the selected provider
   bool machine_formats = true;  // also printed as TSV, CSV and JSON, not only as text
@@ -43,7 +47,8 @@ struct ViewInfo {
 // The views in the order the command line's usage lists them.
 const std::vector<ViewInfo>& Views();
 const ViewInfo& View(ViewId id);
-// nullptr for a name that is no view.
+// The view of that name, ignoring letter case; nullptr for a name that is no
+// view.
 const ViewInfo* FindView(std::string_view name);
 
 // Builds the view, or refuses; rethrows the error of a view that failed

@@ -300,12 +300,27 @@ struct Expected {
 Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) {
   ResetState();
   Expected e;
+  // A default file that fails to load, or that is there and is no file,
+  // writes its line by its bare name; the loads and views go on, and the
+  // status is 1 at the end.
+  bool failed = false;
+  const std::string in_dir = dir.string() + "/";
   for (const StartupFile& file : StartupFiles(dir.string())) {
     if (file.name.empty()) continue;
+    const std::string path = in_dir + file.name;
     try {
-      LoadSlot(file.tag, (dir / file.name).string());
+      const bool read = LoadSlot(file.tag, path);
+      std::error_code missing;
+      if (!read) (void)fs::status(path, missing);
+      if (!read && missing != std::errc::no_such_file_or_directory) {
+        e.err += "chanxref-cli: " + file.name + ": " + SlotLoads[file.tag].missing_reason + "\n";
+        failed = true;
+      }
     } catch (const Error& error) {
-      return Expected{1, "", "chanxref-cli: " + file.name + ": " + ErrorBoxText(error) + "\n"};
+      std::string text = ErrorBoxText(error);
+      text = text.starts_with(in_dir) ? text.substr(in_dir.size()) : file.name + ": " + text;
+      e.err += "chanxref-cli: " + text + "\n";
+      failed = true;
     }
   }
   const int provider = ProviderList.Count() > 0 ? 0 : -1;
@@ -329,7 +344,10 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
       print(ref::RemapView(renamed), notices[2]);
       if (Zap2ItLoaded && SiliconDustLoaded && SageScanLoaded) SiliconDustList = renamed;
     }
-    if (view == "lineup") {
+    if (view == "lineup" && !SagePropertiesLoaded) {
+      e.err += properties_notice + "\n";
+      e.status = 3;
+    } else if (view == "lineup") {
       const std::string id = provider >= 0 ? ProviderList.Entry(provider) : "";
       const ref::LineupResult lineup = ref::LineupView(provider, id, DataSourceList.Count(), 0);
       print(lineup.lines, "");
@@ -349,6 +367,7 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
       e.out += pane.Text();
     }
   }
+  if (failed) e.status = 1;
   ResetState();
   return e;
 }
@@ -884,12 +903,6 @@ std::uint64_t AllFour(const fs::path& dir, const std::string& bytes) {
   return 4 * bytes.size();
 }
 
-// The error line of a failed load names the file as the run gave it: the
-// runs start in the folder without --dir, so a default file by its name.
-Expected Failure(const std::string& file, const std::string& text) {
-  return Expected{1, "", "chanxref-cli: " + file + ": " + text + ".\n"};
-}
-
 std::vector<CliCase> CliCases() {
   const std::vector<std::string> all(std::begin(kAllViews), std::end(kAllViews));
   std::vector<CliCase> cases = {
@@ -1002,13 +1015,16 @@ std::vector<CliCase> CliCases() {
          return std::uint64_t{ByteSource::kExpansionAllowance};
        },
        {"zap2it"},
-       Expected{1, "", "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times.\n"}},
+       // The failed load says why; the view then runs and refuses.
+       Expected{1, "",
+                "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times.\n"
+                "You must first identify a valid Zap2It text file.\n"}},
       {"BrokenGuide",
        [](const fs::path& dir) {
          WriteFile(dir / "Zap2It.txt", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
          return std::uint64_t{0};
        },
-       all, Expected{1, "", "chanxref-cli: Zap2It.txt: line 5, column 3: mismatched tag.\n"}},
+       all, std::nullopt},
       // Sage's program folder: its channel tables and QAM cache (of any
       // content) sort before the tuner's scan and are passed over; without
       // the scan no scan file loads.
@@ -1037,7 +1053,7 @@ std::vector<CliCase> CliCases() {
          fs::create_symlink("Zap2It.txt", dir / "loop");
          return std::uint64_t{0};
        },
-       all, Failure("Zap2It.txt", std::strerror(ELOOP))},
+       all, std::nullopt},
   };
   const char* const names[] = {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"};
   const char* const kinds[] = {"Zap2It", "SiliconDust", "Frq", "Properties"};
@@ -1047,19 +1063,19 @@ std::vector<CliCase> CliCases() {
     cases.push_back({kind + "Fifo", [name](const fs::path& dir) {
                        MakeFifo(dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure(name, "Not a regular file")});
+                     }, all, std::nullopt});
     cases.push_back({kind + "Socket", [name](const fs::path& dir) {
                        MakeSocket(dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure(name, std::strerror(ENXIO))});
+                     }, all, std::nullopt});
     cases.push_back({kind + "DevNullLink", [name](const fs::path& dir) {
                        fs::create_symlink("/dev/null", dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure(name, "Not a regular file")});
+                     }, all, std::nullopt});
     cases.push_back({kind + "DevZeroLink", [name](const fs::path& dir) {
                        fs::create_symlink("/dev/zero", dir / name);
                        return std::uint64_t{0};
-                     }, all, Failure(name, "Not a regular file")});
+                     }, all, std::nullopt});
   }
   return cases;
 }
@@ -1100,6 +1116,22 @@ TEST_P(BadInputCliTest, GivesTheDefinedResultOrAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputCliTest, ::testing::ValuesIn(CliCases()),
                          [](const ::testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+
+// Default files that fail to load each write their line by their bare
+// name, in slot order; the views still run, and the status is 1.
+TEST(BadInputCliText, FailedDefaultsWriteTheirLinesAndTheViewsRun) {
+  const test::TempDir dir{TempBase()};
+  MakeFifo(dir.Root() / "Zap2It.txt");
+  fs::create_directory(dir.Root() / "SiliconDust.txt");
+  WriteFile(dir.Root() / "Sage.properties", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
+  const CliRun run = RunCliIn(dir.Root(), {"zap2it", "silicondust", "devices"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: Not a regular file.\n"
+                     "chanxref-cli: SiliconDust.txt: Is a directory\n"
+                     "You must first identify a valid Zap2It text file.\n"
+                     "You must first identify the SiliconDust text file.\n");
+  EXPECT_EQ(run.out, "Device Name & No | Provider ID | Tuning Mode | Tuning Plugin | Encoder Merit\n");
+}
 
 // The CLI's text for the NUL bytes in a sort key: the whole key, NULs
 // included, in the conversion error; nothing cut at the first NUL.
@@ -1187,7 +1219,8 @@ TEST(BadInputRace, FileDeletedOrReplacedAroundTheOpen) {
 }
 
 // The same churn with chanxref-cli: each run prints the listing of one
-// version, refuses for want of the file, or fails with the open's error.
+// version, refuses for want of the file, or writes the open's error and
+// then refuses.
 TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
   const test::TempDir dir{TempBase()};
   const fs::path name = dir.Root() / "Zap2It.txt";
@@ -1207,7 +1240,8 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
       EXPECT_EQ(run.err, "You must first identify a valid Zap2It text file.\n");
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + ".\n");
+      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + ".\n"
+                         "You must first identify a valid Zap2It text file.\n");
     }
   }
   churn.reset();

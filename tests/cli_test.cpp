@@ -58,6 +58,7 @@ const std::string kLineupHead = "  StnNum  Lineup  Override Phy-Override Avail S
 const std::string kZap2ItNotice = "You must first identify a valid Zap2It text file.\n";
 const std::string kHDHRNotice = "You must first identify the SiliconDust text file.\n";
 const std::string kRemapNotice = "You must first identify the first three files.\n";
+const std::string kPropertiesNotice = "You must first identify the Sage properties file.\n";
 
 using test::Cli;
 using test::CliRun;
@@ -79,7 +80,10 @@ class CliTest : public ::testing::Test {
   std::string dir;
 };
 
-// Arguments and view names are checked before anything is loaded.
+const std::string kTryHelp = "Try 'chanxref-cli --help'.\n";
+
+// Arguments and view names are checked before anything is loaded; a usage
+// error is one line and a pointer to the help.
 TEST_F(CliTest, UsageErrorsExitTwoBeforeAnyLoad) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -102,7 +106,8 @@ TEST_F(CliTest, UsageErrorsExitTwoBeforeAnyLoad) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("chanxref-cli: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("usage: chanxref-cli"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n') + 1 + kTryHelp.size(), r.err.size()) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\n" + kTryHelp)) << r.err;
     EXPECT_FALSE(Zap2ItLoaded);
   }
 }
@@ -120,7 +125,6 @@ TEST_F(CliTest, ProviderSelection) {
       {{"--dir", dir, "--provider", "p2", "lineup"}, 0, {"99"}},
       {{"--dir", dir, "--provider-index", "1", "lineup"}, 0, {"99"}},
       {{"--dir", dir, "--provider-index", "-1", "lineup"}, 0, {}},
-      {{"--no-defaults", "lineup"}, 0, {}},
       {{"--dir", dir, "--provider-index", "2", "lineup"}, 2, {}},
       {{"--dir", dir, "--provider", "P3", "lineup"}, 2, {}},
       {{"--no-defaults", "--provider-index", "0", "lineup"}, 2, {}},
@@ -135,13 +139,13 @@ TEST_F(CliTest, ProviderSelection) {
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_EQ(r.out, "");
-      EXPECT_NE(r.err.find("usage: chanxref-cli"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.err.ends_with(kTryHelp)) << r.err;
     }
   }
 }
 
-// --sort takes -1..6 or an entry of the sort drop-down, "Channel " also
-// without its blank. Station order is 10, 12, 11; 12 is unavailable, and the
+// --sort takes -1..6 or a column's title as the sort drop-down or the table
+// formats write it, in any letter case, with or without its blanks. Station order is 10, 12, 11; 12 is unavailable, and the
 // Zap2It names and channels are 10 WABC 4, 11 WXYZDT 2, 12 "T\0V\xE9" 3.
 TEST_F(CliTest, SortOption) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
@@ -149,6 +153,9 @@ TEST_F(CliTest, SortOption) {
       {"1", {"10", "12", "11"}},       {"Lineup", {"10", "12", "11"}},   {"Avail", {"10", "11", "12"}},
       {"Sta Name", {"12", "10", "11"}}, {"Channel", {"11", "12", "10"}}, {"Channel ", {"11", "12", "10"}},
       {"6", {"11", "12", "10"}},       {"Override", {"10", "12", "11"}}, {"Phy-Override", {"10", "12", "11"}},
+      {"sta name", {"12", "10", "11"}}, {"STANAME", {"12", "10", "11"}}, {" Sta  Name ", {"12", "10", "11"}},
+      {"phy-override", {"10", "12", "11"}}, {"phyoverride", {"10", "12", "11"}}, {"channel", {"11", "12", "10"}},
+      {"aVaIl", {"10", "11", "12"}},
   };
   for (const auto& [sort, numbers] : cases) {
     SCOPED_TRACE("--sort [" + sort + "]");
@@ -183,10 +190,39 @@ TEST_F(CliTest, ViewsPrintOrRefuse) {
   EXPECT_EQ(r.out, kZap2ItOut);
   EXPECT_EQ(r.err, "");
 
+  // Without a properties file the lineup would be an empty table: it
+  // refuses as the devices do.
   r = Cli({"--dir", dir, "--no-defaults", "zap2it", "silicondust", "remap", "lineup", "zap2it"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.out, kLineupHead);
-  EXPECT_EQ(r.err, kZap2ItNotice + kHDHRNotice + kRemapNotice + kZap2ItNotice);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kZap2ItNotice + kHDHRNotice + kRemapNotice + kPropertiesNotice + kZap2ItNotice);
+  for (const char* format : {"text", "json"}) {
+    r = Cli({"--dir", dir, "--no-defaults", "--format", format, "lineup"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, kPropertiesNotice);
+  }
+}
+
+// View names ignore letter case; a mistyped one gets the nearest names.
+TEST_F(CliTest, ViewNames) {
+  const CliRun upper = Cli({"--dir", dir, "ZAP2IT", "Zap2It"});
+  EXPECT_EQ(upper.status, 0);
+  EXPECT_EQ(upper.out, kZap2ItOut + kZap2ItOut);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"remapp", "unknown view: remapp; did you mean remap?"},
+      {"Devicse", "unknown view: Devicse; did you mean devices?"},
+      {"adit", "unknown view: adit; did you mean audit?"},
+      {"data", "unknown view: data; did you mean datasources?"},
+      {"fils", "unknown view: fils; did you mean files?"},
+      {"scan", "unknown view: scan; did you mean scandiff?"},
+      {"zzzzzzz", "unknown view: zzzzzzz"},
+  };
+  for (const auto& [name, line] : cases) {
+    const CliRun r = Cli({"--dir", dir, "zap2it", name});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "chanxref-cli: " + line + "\n" + kTryHelp);
+  }
 }
 
 // State carries over from view to view: the remap's renaming shows in a
@@ -235,22 +271,24 @@ TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
   EXPECT_EQ(summary.substr(0, summary.find("Sage scan:")),
             "Zap2It: " + guide + " (XMLTV guide): 0 stations: no <channel> elements before the programmes\n"
             "SiliconDust: " + log + " (tuner scan log): 0 programs: no PROGRAM lines: no channel locked\n");
-  // A broken guide ends the run before any view.
+  // A broken guide writes its line and leaves the slot as it was: the views
+  // run on the default listing, and the run fails at its end.
   WriteFile(guide, "<tv>\n<channel id=\"1\">\n</tv>\n");
   const CliRun broken = Cli({"--dir", dir, "--zap2it", guide, "zap2it"});
   EXPECT_EQ(broken.status, 1);
-  EXPECT_EQ(broken.out, "");
+  EXPECT_EQ(broken.out, kZap2ItOut);
   EXPECT_EQ(broken.err, "chanxref-cli: " + guide + ": line 3, column 3: mismatched tag.\n");
 }
 
 // Explicit loads run after the defaults, in command-line order, each setting
 // its flag as a browse does: a missing file clears the flag and leaves the
 // records (which the lineup's join still reads), and the line
-// "chanxref-cli: FILE: REASON" says why. Relative names are taken from the
-// current folder, not from --dir.
+// "chanxref-cli: FILE: REASON" says why, the views run and the status is 1.
+// Relative names are taken from the current folder, not from --dir.
 TEST_F(CliTest, ExplicitLoadsInOrder) {
   const std::string other = root + "/other";
   temp_.Folder("other", {{"Zap2It.txt", Zap2ItPage({{"77", "9", "KOTH"}})}});
+  const std::string bare = temp_.Folder("bare", {});
   const std::string other_out = "Sta Name Channel StnNum\n-------- ------- ------\n"
                                 "KOTH    " "       9" "     77\n";
   struct Case {
@@ -262,25 +300,29 @@ TEST_F(CliTest, ExplicitLoadsInOrder) {
       {{"--dir", dir, "--zap2it", other + "/Zap2It.txt", "zap2it"}, 0, other_out, ""},
       {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--zap2it", other + "/Zap2It.txt", "zap2it"}, 0,
        other_out, ""},
-      {{"--no-defaults", "--zap2it", other + "/Zap2It.txt", "--zap2it", dir + "/missing.txt", "zap2it"}, 3, "",
+      {{"--no-defaults", "--zap2it", other + "/Zap2It.txt", "--zap2it", dir + "/missing.txt", "zap2it"}, 1, "",
        "chanxref-cli: " + dir + "/missing.txt: No such file or directory\n" + kZap2ItNotice},
-      {{"--no-defaults", "--zap2it", dir, "zap2it"}, 3, "", "chanxref-cli: " + dir + ": Is a directory\n" + kZap2ItNotice},
-      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt/x", "zap2it"}, 3, "",
+      {{"--no-defaults", "--zap2it", dir, "zap2it"}, 1, "", "chanxref-cli: " + dir + ": Is a directory\n" + kZap2ItNotice},
+      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt/x", "zap2it"}, 1, "",
        "chanxref-cli: " + dir + "/Zap2It.txt/x: Not a directory\n" + kZap2ItNotice},
-      {{"--no-defaults", "--zap2it", root + "/dangling", "zap2it"}, 3, "",
+      {{"--no-defaults", "--zap2it", root + "/dangling", "zap2it"}, 1, "",
        "chanxref-cli: " + root + "/dangling: No such file or directory\n" + kZap2ItNotice},
       {{"--dir", dir, "--zap2it", dir + "/missing.txt", "--provider-index", "0", "--sort", "-1", "lineup", "zap2it"},
-       3,
+       1,
        kLineupHead +
            "       10" "       5" "         " "             " "   " "  " "  " "WABC    " "       4\n"
            "       12" "       6" "         " "             " "   " "no" "  " + kStationName12 + "    " "       3\n"
            "       11" "       7" "         " "             " "   " "  " "  " "WXYZDT  " "       2\n",
        "chanxref-cli: " + dir + "/missing.txt: No such file or directory\n" + kZap2ItNotice},
       {{"--dir", other, "--no-defaults", "--zap2it", "other/Zap2It.txt", "zap2it"}, 0, other_out, ""},
-      {{"--dir", other, "--no-defaults", "--zap2it", "Zap2It.txt", "zap2it"}, 3, "",
+      {{"--dir", other, "--no-defaults", "--zap2it", "Zap2It.txt", "zap2it"}, 1, "",
        "chanxref-cli: Zap2It.txt: No such file or directory\n" + kZap2ItNotice},
-      // A missing default file says nothing.
-      {{"--dir", other + "/none", "zap2it"}, 3, "", kZap2ItNotice},
+      // A missing default file says nothing; a --dir that is no folder does.
+      {{"--dir", bare, "zap2it"}, 3, "", kZap2ItNotice},
+      {{"--dir", other + "/none", "zap2it"}, 1, "",
+       "chanxref-cli: " + other + "/none: No such file or directory\n" + kZap2ItNotice},
+      {{"--dir", other + "/Zap2It.txt", "zap2it"}, 1, "",
+       "chanxref-cli: " + other + "/Zap2It.txt: Not a directory\n" + kZap2ItNotice},
   };
   fs::create_symlink("nowhere", root + "/dangling");
   const fs::path cwd = fs::current_path();
@@ -297,7 +339,7 @@ TEST_F(CliTest, ExplicitLoadsInOrder) {
 
 // The default scan file is the first entry matching "*.frq" ignoring case,
 // in byte order of the names, names beginning with "." included; a folder
-// that comes first is taken (and fails to load) all the same.
+// that comes first is taken all the same, and fails to load with its line.
 TEST_F(CliTest, FirstFrqEntryInByteOrder) {
   struct Case {
     std::vector<std::string> files, folders;
@@ -320,8 +362,9 @@ TEST_F(CliTest, FirstFrqEntryInByteOrder) {
     for (const std::string& name : c.folders) fs::create_directory(folder + "/" + name);
     const CliRun r = Cli({"--dir", folder, "remap"});
     if (c.channel.empty()) {
-      EXPECT_EQ(r.status, 3);
-      EXPECT_EQ(r.err, kRemapNotice);
+      const std::string line = c.folders.empty() ? "" : "chanxref-cli: " + folder + "/" + c.folders[0] + ": Is a directory\n";
+      EXPECT_EQ(r.status, c.folders.empty() ? 3 : 1);
+      EXPECT_EQ(r.err, line + kRemapNotice);
     } else {
       EXPECT_EQ(r.status, 0);
       const std::string row = (c.channel + std::string(10, ' ')).substr(0, std::max<std::size_t>(10, c.channel.size()));
@@ -330,10 +373,47 @@ TEST_F(CliTest, FirstFrqEntryInByteOrder) {
   }
 }
 
-// An error ends the run with status 1 and "chanxref-cli: " + the error
-// box's text; the lines that the failing view had written come first, and
-// no later view runs.
-TEST_F(CliTest, ErrorsEndTheRun) {
+// Without a default name, start-up tries the names today's tools give
+// their files, in order; the default name, even a folder, comes first.
+TEST_F(CliTest, StartUpFallbackNames) {
+  const std::string guide = "<tv>\n<channel id=\"I11\"><display-name>2.1 WXYZ</display-name></channel>\n</tv>\n";
+  const std::string log = "SCANNING: 57000 (us-cable:8)\nLOCK: qam256 (ss=100)\nPROGRAM 3: 2.1 WXYZ\n";
+  struct Case {
+    std::vector<std::string> files;  // a name ending in "/" is a folder
+    std::string zap2it, silicondust;  // how the summary begins after the slot's label; "@" is the folder
+  };
+  const std::vector<Case> cases = {
+      {{"xmltv.xml", "xmltv.xml.gz", "scan.txt"}, "@/xmltv.xml (", "@/scan.txt ("},
+      {{"xmltv.xml.gz", "scan.txt", "SiliconDust.txt"}, "@/xmltv.xml.gz (", "@/SiliconDust.txt ("},
+      {{"Zap2It.txt", "xmltv.xml"}, "@/Zap2It.txt (", "no file read (@/SiliconDust.txt: No such"},
+      {{"Zap2It.txt/", "xmltv.xml"}, "no file read (@/Zap2It.txt: Is a directory)", "no file read (@/SiliconDust.txt"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.files));
+    const std::string folder = temp_.Folder("fallback" + std::to_string(n++), {});
+    for (const std::string& name : c.files) {
+      if (name.ends_with("/")) {
+        fs::create_directory(folder + "/" + name);
+      } else {
+        WriteFile(folder + "/" + name, name.starts_with("scan") || name.starts_with("Silicon") ? log : guide);
+      }
+    }
+    const std::string files = Cli({"--dir", folder, "files"}).out;
+    const auto line = [&folder](const std::string& label, std::string start) {
+      start.replace(start.find('@'), 1, folder);
+      return "\n" + label + ": " + start;
+    };
+    EXPECT_EQ(("\n" + files).find(line("Zap2It", c.zap2it)), 0u) << files;
+    EXPECT_NE(files.find(line("SiliconDust", c.silicondust)), std::string::npos) << files;
+  }
+}
+
+// An error writes "chanxref-cli: " + the error box's text and makes the
+// status 1. A load's error leaves the slot as it was and the views run; a
+// view's error comes after the lines that the view had written, and no
+// later view runs.
+TEST_F(CliTest, Errors) {
   const std::string fifo = temp_.Fifo("fifo");
   const std::string bad =
       temp_.Folder("bad", {{"Zap2It.txt", kZap2It}, {"Sage.properties", Properties("10,-1;12,2-1;")}});
@@ -343,8 +423,8 @@ TEST_F(CliTest, ErrorsEndTheRun) {
     std::string out, err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "zap2it"}, "", "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--frq", fifo, "zap2it"}, "",
+      {{"--dir", bad, "zap2it"}, kZap2ItOut, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--frq", fifo, "zap2it"}, kZap2ItOut,
        "chanxref-cli: " + fifo + ": Not a regular file.\n"},
       {{"--no-defaults", "--zap2it", bad + "/Zap2It.txt", "--properties", bad + "/Sage.properties", "--sort",
         "Override", "zap2it", "lineup", "zap2it"},
@@ -370,22 +450,22 @@ TEST_F(CliTest, ErrorLinesNameTheFile) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "zap2it"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--dir", bad + "/", "zap2it"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--no-defaults", "--silicondust", fifo, "zap2it"}, "chanxref-cli: " + fifo + ": Not a regular file.\n"},
+      {{"--dir", bad, "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--dir", bad + "/", "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--no-defaults", "--silicondust", fifo, "silicondust"}, "chanxref-cli: " + fifo + ": Not a regular file.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const CliRun r = Cli(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, c.err + kHDHRNotice);
   }
   const fs::path cwd = fs::current_path();
   fs::current_path(bad);
-  const CliRun bare = Cli({"zap2it"});
+  const CliRun bare = Cli({"silicondust"});
   fs::current_path(cwd);
-  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file.\n");
+  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file.\n" + kHDHRNotice);
 }
 
 // The load summary says, per slot, what was read as what, how many records
@@ -407,7 +487,7 @@ TEST_F(CliTest, FilesSaysWhatWasLoaded) {
               {"a.FRQ", Frq("2")},
               {"c.frq", Frq("3")}});
   r = Cli({"--dir", odd, "--properties", odd + "/none.properties", "files"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "Zap2It: " + odd + "/Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered "
             "text: save the page's HTML source\n"
@@ -426,6 +506,39 @@ TEST_F(CliTest, FilesSaysWhatWasLoaded) {
             "Properties: no file read (" + empty + "/Sage.properties: No such file or directory)\n");
   EXPECT_EQ(Cli({"--no-defaults", "files"}).out,
             "Zap2It: no file read\nSiliconDust: no file read\nSage scan: no file read\nProperties: no file read\n");
+}
+
+// A named file that gave no record says why on stderr, as the load summary
+// words it, and the run goes on; default files and files with records say
+// nothing.
+TEST_F(CliTest, NamedFilesWithoutRecords) {
+  const std::string odd = temp_.Folder("odd", {{"empty.txt", ""}, {"page.txt", Crlf({"Listings", "2.1 WGRZ NBC"})}});
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+  };
+  const std::vector<Case> cases = {
+      {{"--no-defaults", "--zap2it", dir + "/Sage.properties", "zap2it"}, "Sta Name Channel StnNum\n-------- ------- ------\n",
+       "chanxref-cli: " + dir + "/Sage.properties: this looks like a Sage properties file\n"},
+      {{"--dir", dir, "--frq", dir + "/Sage.properties", "--frq", odd + "/empty.txt", "scandiff"}, "",
+       "chanxref-cli: " + dir + "/Sage.properties: this looks like a Sage properties file\n"
+       "chanxref-cli: " + odd + "/empty.txt: empty file\n"},
+      {{"--dir", dir, "--zap2it", odd + "/page.txt", "--properties", odd + "/empty.txt", "files"}, "",
+       "chanxref-cli: " + odd + "/page.txt: no `stnNum=` links: a page saved as rendered text: save the page's HTML "
+       "source\n"
+       "chanxref-cli: " + odd + "/empty.txt: empty file\n"},
+      {{"--dir", odd, "--zap2it", dir + "/Zap2It.txt", "--silicondust", dir + "/SiliconDust.txt", "--frq",
+        dir + "/scan.frq", "--properties", dir + "/Sage.properties", "files"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CliRun r = Cli(c.args);
+    EXPECT_EQ(r.status, 0);
+    if (!c.out.empty()) {
+      EXPECT_EQ(r.out, c.out);
+    }
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 // A folder as Sage leaves it: its own channel tables and QAM cache beside the
@@ -510,7 +623,7 @@ TEST_F(CliTest, UsageErrorsListTheAcceptedValues) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
             "chanxref-cli: unknown sort column: Name; accepted: -1 to 6, \"StnNum\", \"Lineup\", \"Override\", "
-            "\"Phy-Override\", \"Avail\", \"Sta Name\", \"Channel \", or a column name of the table formats "
+            "\"Phy-Override\", \"Avail\", \"Sta Name\", \"Channel\", or a column name of the table formats "
             "(StnNum, Lineup, Override, PhyOverride, Avail, StaName, Channel)");
   r = Cli({"--dir", dir, "--provider", "TWC", "lineup"});
   EXPECT_EQ(r.status, 2);
@@ -602,9 +715,11 @@ TEST_F(CliTest, BuiltProgram) {
   EXPECT_EQ(r.err, kZap2ItNotice);
   r = run({"--frq", "/no/such/folder/x.frq", "--sort", "9", "remap"});
   EXPECT_EQ(r.status, 2);
-  r = run({"--properties", ".", "lineup"});  // a folder is no file: the defaults' data stays
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(LineupNumbers(r.out), (std::vector<std::string>{"10", "11", "12"}));
+  // A folder is no file: its line, the views, and 1 at the end.
+  r = run({"--properties", ".", "zap2it", "lineup"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kZap2ItOut);
+  EXPECT_EQ(r.err, "chanxref-cli: .: Is a directory\n" + kPropertiesNotice);
 }
 
 }  // namespace

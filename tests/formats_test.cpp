@@ -89,7 +89,7 @@ TEST(FormatsTest, WholeTables) {
   table.view = "matches";
   table.AddRow({"1", "x y"});
   table.AddRow({"", "2"});
-  table.summary = {{"channels", 2}, {"name+DT", 0}};
+  table.summary = {{"Sage channels", 2}, {"name+DT+num", 0}, {"not as remap view", 1}};
   std::string out;
   AppendTable(table, TableFormat::Tsv, out);
   EXPECT_EQ(out, "A\tB\n1\tx y\n\t2\n");
@@ -97,7 +97,22 @@ TEST(FormatsTest, WholeTables) {
   out.clear();
   AppendTable(table, TableFormat::Json, out);
   EXPECT_EQ(out, R"({"view":"matches","columns":["A","B"],"rows":[{"A":"1","B":"x y"},{"A":"","B":"2"}],)"
-                 R"("summary":{"channels":2,"name+DT":0}})" "\n");
+                 R"("summary":{"sage_channels":2,"name_dt_num":0,"not_as_remap_view":1}})" "\n");
+  // A table of one provider names it on every line of TSV and CSV, once in
+  // JSON; null when none was chosen.
+  table.provider = "P\xE9,1";
+  table.summary.clear();
+  out.clear();
+  AppendTable(table, TableFormat::Tsv, out);
+  EXPECT_EQ(out, "Provider\tA\tB\nP\xC3\xA9,1\t1\tx y\nP\xC3\xA9,1\t\t2\n");
+  EXPECT_EQ(CsvText(table), "Provider,A,B\r\n\"P\xC3\xA9,1\",1,x y\r\n\"P\xC3\xA9,1\",,2\r\n");
+  out.clear();
+  AppendTable(table, TableFormat::Json, out);
+  EXPECT_EQ(out, R"({"view":"matches","provider":"P)" "\xC3\xA9" R"(,1","columns":["A","B"],"rows":[{"A":"1","B":"x y"},{"A":"","B":"2"}]})" "\n");
+  table.provider = "";
+  out.clear();
+  AppendTable(table, TableFormat::Json, out);
+  EXPECT_EQ(out.substr(0, out.find(",\"columns\"")), R"({"view":"matches","provider":null)");
   out.clear();
   Table empty({"StaName"});
   empty.view = "zap2it";
@@ -151,7 +166,9 @@ TEST(FormatsTest, FormatAndViewNames) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->id, view.id);
   }
-  EXPECT_EQ(FindView("Zap2It"), nullptr);
+  EXPECT_EQ(FindView("Zap2It")->id, ViewId::Zap2It);
+  EXPECT_EQ(FindView("DataSources")->id, ViewId::DataSources);
+  EXPECT_EQ(FindView("zap"), nullptr);
   EXPECT_FALSE(FindView("devices")->machine_formats);
 }
 
@@ -256,7 +273,8 @@ TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
   test::SetProvider("10,4;20,5.1;", "20,5.1;");
   SagePropertiesLoaded = true;
   // Each view, its TSV, and the mark of its last row: a missing cell flags
-  // a row of the listings as a failed join does; the lineup flags none.
+  // a row of the listings as a failed join does, and a lineup station
+  // without a guide name as one the listing lacks.
   struct Case {
     ViewId view;
     std::string tsv;
@@ -272,21 +290,21 @@ TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
        "Channel\tRemapNumber\tRemapName\tRemapStnNum\tSageFrequency\tHDHRFrequency\n"
        "8-4-1\t4\tWABC\t10\t\t\n9-5-1\t\t\t\t57000000\t\n",
        RowMark::Unmatched},
-      {ViewId::Lineup, "StnNum\tLineup\tOverride\tPhyOverride\tAvail\tStaName\tChannel\n"
-                       "10\t4\t\t\t\tWABC\t4\n20\t5.1\t5.1\t\t\t\t5.1\n",
-       RowMark::Clean},
+      {ViewId::Lineup, "Provider\tStnNum\tLineup\tOverride\tPhyOverride\tAvail\tStaName\tChannel\n"
+                       "P\t10\t4\t\t\t\tWABC\t4\nP\t20\t5.1\t5.1\t\t\t\t5.1\n",
+       RowMark::Unmatched},
       {ViewId::Matches,
        "Channel\tPhyProg\tGuideName\tGuideNumber\tStaName\tStaChannel\tStnNum\tRule\tOthers\tRemapStnNum\tDetail\n"
        "8-4-1\t8-3\tWABC\t4\tWABC\t4\t10\tname+num\t0\t10\t\n"
        "9-5-1\t9-1\t\t\t\t5.1\t20\tnumber\t0\t\tremap view: none\n",
-       RowMark::Clean},
+       RowMark::Conflict},
       // Neither frequency is given, so neither is a number.
       {ViewId::ScanDiff, "Finding\tPhyProg\tChannel\tGuideName\tSageFrequency\tTunerFrequency\tDetail\n"
                          "not a number\t8-3\t8-4-1\tWABC\t\t\trescan: both has no number\n"
                          "only in Sage\t9-1\t9-5-1\t\t57000000\t\trescan the tuner\n",
        RowMark::Unmatched},
-      {ViewId::Audit, "Finding\tStnNum\tStaName\tLineup\tOverride\tPhyOverride\tDetail\n"
-                      "useless override\t20\t\t5.1\t5.1\t\tremove it: same as lineup\n",
+      {ViewId::Audit, "Provider\tFinding\tStnNum\tStaName\tLineup\tOverride\tPhyOverride\tDetail\n"
+                      "P\tuseless override\t20\t\t5.1\t5.1\t\tremove it: same as lineup\n",
        RowMark::Conflict},
   };
   for (const Case& c : cases) {
@@ -315,6 +333,24 @@ TEST(CliFormatTest, NamesAreCheckedBeforeAnythingLoads) {
   EXPECT_NE(panel.err.find("view devices has only the text format"), std::string::npos);
   EXPECT_EQ(Cli({"--no-defaults", "--zap2it", fifo, "--format", "text", "devices"}).status, 1);
   EXPECT_EQ(Cli({"--no-defaults", "--zap2it", fifo, "--format", "json", "matches"}).status, 1);
+}
+
+// The lineup and the audit are of one provider, which their machine
+// formats name.
+TEST(CliFormatTest, ProviderTablesNameTheirProvider) {
+  test::TempDir dir;
+  dir.Write("Zap2It.txt", "<a href=\"/l?stnNum=10&channel=4\">x</a>\r\n<td class=\"zc-st-c\">WABC</td>\r\n");
+  dir.Write("Sage.properties", "epg/channel_lineups/P1=10,4;\r\nepg/channel_lineups/P2=10,5;11,6;\r\n");
+  const auto run = [&](const char* format, const char* view) {
+    return Cli({"--dir", dir.Path(""), "--provider", "p2", "--format", format, view}).out;
+  };
+  EXPECT_EQ(run("csv", "lineup"), "Provider,StnNum,Lineup,Override,PhyOverride,Avail,StaName,Channel\r\n"
+                                  "P2,10,5,,,,WABC,4\r\nP2,11,6,,,,,\r\n");
+  EXPECT_EQ(run("tsv", "audit").substr(0, 17), "Provider\tFinding\t");
+  for (const char* view : {"lineup", "audit"}) {
+    EXPECT_EQ(nlohmann::json::parse(run("json", view))["provider"], "P2") << view;
+  }
+  EXPECT_EQ(nlohmann::json::parse(run("json", "zap2it")).count("provider"), 0u);
 }
 
 TEST(CliFormatTest, RefusalsAndErrorsPrintNoTable) {

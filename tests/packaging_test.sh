@@ -90,7 +90,7 @@ echo "$info" | grep -q "^ Depends:.*libqt6widgets6" || fail "package dependencie
 echo "$info" | grep -q "^ Depends:.*zlib1g" || fail "package dependencies lack zlib (compressed guides)"
 
 # Debian's checker: no error and no warning. Informational tags may stay
-# (they are listed in the README).
+# (they are listed in docs/DEVELOPING.md).
 status=0
 report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
 if [ "$status" -ne 0 ] || echo "$report" | grep -q '^[EW]: '; then

@@ -149,8 +149,9 @@ TEST_F(ReportsTest, MatchReportRulesInOrder) {
             "1-99-9  1-9  NOBODY    99.9    -       -      - none         map by hand\n"
             "1-61-1  1-10 HBOHDP    61 x    -       -      - none         map by hand\n"
             "\n"
-            "channels: 10, name: 0, name+DT: 1, callsign: 1, number: 3, +num: 3,\n"
-            "unmatched: 2, ambiguous: 0, not as remap view: 6\n");
+            // One count per Rule value, as the rows write it.
+            "channels: 10, name: 0, name+num: 1, name+DT: 1, name+DT+num: 0, callsign: 1,\n"
+            "callsign+num: 2, number: 3, none: 2, ambiguous: 0, not as remap view: 6\n");
 }
 
 // Numbers decide between the stations the names relate to a program; a
@@ -232,19 +233,23 @@ TEST_F(ReportsTest, MatchReportNumberRowShowsTheStationItFound) {
 }
 
 // A row reads as clean when a rule found one station, unmatched when none
-// did, and as needing a choice when the rule found several.
+// did, and as needing a choice when the rule found several or the remap
+// view would suggest another station.
 TEST_F(ReportsTest, MatchReportMarksItsRows) {
-  SetZap2It({Station("101", "2.1", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC")});
+  SetZap2It({Station("101", "2.1", "KCBS"), Station("102", "2.1", "KCBSDT"), Station("201", "7", "KABC"),
+             Station("301", "9", "WXYZ"), Station("302", "4", "WXYZ")});
   SetSiliconDust({Program("1-1", "7", "KABC", "4:3"), Program("1-2", "2.1", "KCBS-HD", "4:3"),
-                  Program("1-3", "9.9", "NOBODY", "4:3")});
-  SetSageScan({Channel("1-7-1", "1-1"), Channel("1-2-1", "1-2"), Channel("1-9-9", "1-3")});
+                  Program("1-3", "9.9", "NOBODY", "4:3"), Program("1-4", "4", "WXYZ", "4:3")});
+  SetSageScan({Channel("1-7-1", "1-1"), Channel("1-2-1", "1-2"), Channel("1-9-9", "1-3"), Channel("1-4-1", "1-4")});
   LinesPane pane;
   const auto table = ShowView(ViewId::Matches, pane, {});
   ASSERT_TRUE(table.has_value());
-  ASSERT_EQ(table->RowCount(), 3u);
+  ASSERT_EQ(table->RowCount(), 4u);
   EXPECT_EQ(table->Mark(0), RowMark::Clean);
   EXPECT_EQ(table->Mark(1), RowMark::Conflict);
   EXPECT_EQ(table->Mark(2), RowMark::Unmatched);
+  EXPECT_EQ(table->Cell(3, 10), "remap view: 301");  // the name's first station; the number's is 302
+  EXPECT_EQ(table->Mark(3), RowMark::Conflict);
 }
 
 // ---- Scan comparison -----------------------------------------------------------

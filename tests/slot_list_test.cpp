@@ -95,13 +95,18 @@ TEST_F(SlotListTest, EveryFormatThroughEverySlot) {
     const std::string path = dir.Write("file", sample->bytes);
     std::vector<std::string> args = {"--no-defaults"};
     std::string expected;
+    std::string diagnoses;  // each slot that found no record says why, as the summary does
     for (std::size_t tag = 0; tag < std::size(kOptions); ++tag) {
       args.insert(args.end(), {kOptions[tag], path});
-      expected += std::string(kLabels[tag]) + ": " + path + " " + sample->read_as[tag] + "\n";
+      const std::string& read_as = sample->read_as[tag];
+      expected += std::string(kLabels[tag]) + ": " + path + " " + read_as + "\n";
+      if (const std::size_t looks = read_as.find(": this looks"); looks != std::string::npos) {
+        diagnoses += "chanxref-cli: " + path + read_as.substr(looks) + "\n";
+      }
     }
     args.push_back("files");
     const test::CliRun run = test::Cli(args);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, diagnoses);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(SlotLoads[format.slot].format, &format);
     EXPECT_TRUE(*FileSlots()[format.slot].loaded);
@@ -208,7 +213,10 @@ TEST_F(SlotListTest, TheSummarySaysWhatAFileIs) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.Write("file", c.bytes);
     const test::CliRun run = test::Cli({"--no-defaults", kOptions[c.slot], path, "files"});
-    EXPECT_EQ(run.err, "");
+    // A named file that gave no record says why on stderr as well.
+    const std::size_t none = c.line.find("): 0 ");
+    const std::size_t why = none == std::string::npos ? none : c.line.find(": ", none + 5);
+    EXPECT_EQ(run.err, why == std::string::npos ? "" : "chanxref-cli: " + path + c.line.substr(why) + "\n");
     const std::string start = std::string(kLabels[c.slot]) + ": " + path + " ";
     const std::size_t at = run.out.find(start);
     ASSERT_NE(at, std::string::npos) << run.out;

@@ -210,6 +210,23 @@ TEST_F(PanelsTest, TheSortDropDownSetsTheSortColumnOnPickAndOnEdit) {
   EXPECT_EQ(chanxref::SortColumn, 6);
 }
 
+// The field is narrower than "Phy-Override": a picked item shows its
+// beginning; typing keeps the cursor where the typing left it.
+TEST_F(PanelsTest, TheSortDropDownShowsTheBeginningOfItsItem) {
+  TForm1& window = OpenWithProperties();
+  QLineEdit* field = window.SortComboBox->lineEdit();
+  ASSERT_GT(field->fontMetrics().horizontalAdvance(QStringLiteral("Phy-Override")), field->width());
+  for (int i = 0; i < 3; ++i) QTest::keyClick(window.SortComboBox, Qt::Key_Down);
+  EXPECT_EQ(window.SortComboBox->currentText(), "Phy-Override");
+  EXPECT_EQ(field->cursorPosition(), 0);
+  EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), field->width() / 2);  // scrolled to the start
+  Type(window.SortComboBox, "Sta");
+  EXPECT_EQ(field->cursorPosition(), 3);
+  window.SortComboBox->SelectFromCode(5);
+  EXPECT_EQ(window.SortComboBox->currentText(), "Sta Name");
+  EXPECT_EQ(field->cursorPosition(), 0);
+}
+
 TEST_F(PanelsTest, ShowLineupPrintsTheSelectedProviderSortedOnTheChosenColumn) {
   Write("Zap2It.txt", Zap2ItStation("101", "2", "KABC") + Zap2ItStation("103", "5", "KTLA"));
   TForm1& window = OpenWithProperties();

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -545,10 +547,113 @@ TEST_F(TableWindowTest, CopyTakesTheSelectedOrAllShownRowsAsTsvAndCsv) {
   joined.ShowHDHR->click();
   TableWindow& programs = OpenGrid(joined);
   programs.ProblemsOnly->setChecked(true);
+  programs.Grid->clearSelection();
   programs.CopyRows();
   EXPECT_EQ(Clipboard(), QString::fromUtf16(
                              u"Modulation\tPhyProg\tFrequency\tGuideNumber\tGuideName\tResolution\tAspect\tChannel\tStnNum\n"
                              u"8vsb\t25-2\t479000000\t25.1\tQUBO\t1280x720p\t4:3\t\t\n"));
+}
+
+// One cell selected copies its text alone; the count line says what each
+// copy took.
+TEST_F(TableWindowTest, ACellCopiesAloneAndTheCountLineSaysWhatWasCopied) {
+  WriteStations();
+  TForm1& window = Open();
+  window.ShowZap2It->click();
+  TableWindow& grid = OpenActiveGrid(window);
+  const QString counts = grid.Counts->text();
+  const QAbstractItemModel& model = *grid.Grid->model();
+  QItemSelectionModel* selection = grid.Grid->selectionModel();
+  // A click selects one cell.
+  const QRect cell = grid.Grid->visualRect(model.index(4, 0));
+  QTest::mouseClick(grid.Grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  ASSERT_EQ(selection->selectedIndexes().size(), 1);
+  QTest::keyClick(grid.Grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard(), QString::fromUtf16(u"CAFÉ"));
+  EXPECT_EQ(grid.Counts->text(), counts + " Copied 1 cell.");
+  selection->select(model.index(2, 1), QItemSelectionModel::ClearAndSelect);  // KN,BC has no channel
+  grid.CopyRows();
+  EXPECT_EQ(Clipboard(), "");
+  // Two cells of one row copy that row.
+  selection->select(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
+  selection->select(model.index(1, 2), QItemSelectionModel::Select);
+  grid.CopyRows();
+  EXPECT_EQ(Clipboard(), "StaName\tChannel\tStnNum\nAbc\t10\t9\n");
+  EXPECT_EQ(grid.Counts->text(), counts + " Copied 1 row.");
+  grid.CopyAsCsv->click();
+  EXPECT_EQ(grid.Counts->text(), counts + " Copied 5 rows.");
+  // The next change of the rows shown says only what is shown.
+  grid.Filter->setText(QStringLiteral("abc"));
+  EXPECT_EQ(grid.Counts->text(), "Rows shown: 1 of 5. Problems: 0 (0 unmatched, 0 ambiguous or conflicting).");
+}
+
+// Qt's header asks for a "down" arrow when it sorts ascending; this one is
+// drawn as the style's up arrow, and the other way round.
+TEST_F(TableWindowTest, TheSortArrowPointsUpForAscending) {
+  WriteStations();
+  TForm1& window = Open();
+  window.ShowZap2It->click();
+  TableWindow& grid = OpenGrid(window);
+  QHeaderView* header = grid.Grid->horizontalHeader();
+  const auto arrow = [header](const QStyle* style, QStyleOptionHeader::SortIndicator indicator) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = QRect(0, 0, 16, 16);
+    option.sortIndicator = indicator;
+    style->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, &painter, header);
+    return image;
+  };
+  const QStyle* plain = QApplication::style();
+  ASSERT_NE(arrow(plain, QStyleOptionHeader::SortUp), arrow(plain, QStyleOptionHeader::SortDown));
+  EXPECT_EQ(arrow(header->style(), QStyleOptionHeader::SortDown), arrow(plain, QStyleOptionHeader::SortUp));
+  EXPECT_EQ(arrow(header->style(), QStyleOptionHeader::SortUp), arrow(plain, QStyleOptionHeader::SortDown));
+}
+
+// A wider table widens the open window, as far as the screen allows, so
+// that its columns stay in sight; a narrower one leaves it as it is.
+TEST_F(TableWindowTest, AWiderTableWidensTheWindow) {
+  TForm1& window = OpenOnSamples();
+  window.ShowZap2It->click();
+  TableWindow& grid = OpenGrid(window);
+  const int narrow = grid.width();
+  ShowReport(window, 0);
+  QCoreApplication::processEvents();
+  const int screen = grid.screen()->availableGeometry().width();
+  EXPECT_GT(grid.width(), narrow);
+  EXPECT_LE(grid.width(), screen);
+  QHeaderView* header = grid.Grid->horizontalHeader();
+  const int last = header->count() - 1;
+  if (grid.width() < screen) {
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid.Grid->viewport()->width());
+  }
+  const int wide = grid.width();
+  window.ShowZap2It->click();
+  EXPECT_EQ(grid.width(), wide);
+}
+
+// On the lineup, "Problems only" keeps the stations that the audit finds
+// not in the listing or unavailable.
+TEST_F(TableWindowTest, LineupProblemsAreTheStationsTheAuditFindsMissingOrUnavailable) {
+  TForm1& window = OpenOnSamples();
+  window.ShowLineup->click();
+  TableWindow& grid = OpenGrid(window);
+  grid.ProblemsOnly->setChecked(true);
+  const chanxref::Table audit = Built(chanxref::ViewId::Audit, 0);
+  QStringList expected;
+  for (std::size_t r = 0; r < audit.RowCount(); ++r) {
+    if (audit.Cell(r, 0) == "not in listing" || audit.Cell(r, 0) == "unavailable") {
+      expected << QString::fromStdString(std::string(audit.Cell(r, 1)));
+    }
+  }
+  expected.removeDuplicates();
+  ASSERT_FALSE(expected.isEmpty());
+  QStringList shown = FirstColumn(*grid.Model);
+  shown.sort();
+  expected.sort();
+  EXPECT_EQ(shown, expected);
 }
 
 // Filter, check box, grid and copy are reached with Tab in that order;

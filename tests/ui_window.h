@@ -133,8 +133,8 @@ class WindowTest : public chanxref::test::StateTest {
   }
 
   // Starts the window in the test's folder and shows it, as the program does.
-  TForm1& Open() {
-    form = std::make_unique<TForm1>();
+  TForm1& Open(WindowArgs args = {}) {
+    form = std::make_unique<TForm1>(std::move(args));
     form->show();
     return *form;
   }

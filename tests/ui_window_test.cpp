@@ -9,13 +9,18 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <new>
+#include <optional>
+#include <sstream>
 #include <unistd.h>
 
+#include "core/slot_list.h"
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
 #include "ui/up_down.h"
+#include "ui/window_args.h"
 
 namespace {
 
@@ -278,6 +283,81 @@ TEST_F(WindowTest, StartUpReadsTheDefaultFilesAndShowsTheirBareNames) {
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
+// Without the default names, start-up takes the names today's tools give
+// their files; the status line says which it read.
+TEST_F(WindowTest, StartUpFallsBackToTodaysNames) {
+  Write("xmltv.xml", "<tv>\n<channel id=\"I11\"><display-name>2.1 WXYZ</display-name></channel>\n</tv>\n");
+  Write("scan.txt", "SCANNING: 57000 (us-cable:8)\nLOCK: qam256 (ss=100)\nPROGRAM 3: 2.1 WXYZ\n");
+  TForm1& window = Open();
+  EXPECT_EQ(window.Zap2ItEdit->text(), "xmltv.xml");
+  EXPECT_EQ(window.SiliconDustEdit->text(), "scan.txt");
+  const QStringList lines = window.LoadSummary->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "Zap2It: xmltv.xml (XMLTV guide): 1 station");
+  EXPECT_EQ(lines[1], "SiliconDust: scan.txt (tuner scan log): 1 program");
+}
+
+// The command line names the default files' folder and files to load after
+// start-up, each as a browse: a missing one leaves its slot as it was.
+TEST_F(WindowTest, CommandLineFolderAndFiles) {
+  ASSERT_TRUE(QDir().mkdir("sage"));
+  Write("sage/Zap2It.txt", Zap2ItStation("101", "2.1", "KABC"));
+  Write("sage/Sage.properties", "epg/channel_lineups/100=101,2;\n");
+  Write("guide.txt", Zap2ItStation("201", "4", "KNBC") + Zap2ItStation("202", "5", "KTLA"));
+  WindowArgs args;
+  ASSERT_EQ(ParseWindowArgs({"--dir", "sage", "--zap2it", "guide.txt", "--properties=none.properties"}, args,
+                            std::cout, std::cerr),
+            std::nullopt);
+  TForm1& window = Open(args);
+  EXPECT_EQ(window.Zap2ItEdit->text(), "guide.txt");
+  EXPECT_EQ(chanxref::Zap2ItCount, 2);
+  EXPECT_EQ(window.SagePropertiesEdit->text(), "sage/Sage.properties");
+  EXPECT_TRUE(window.LoadSummary->text().endsWith("Properties: no file read (none.properties: No such file or directory)"))
+      << window.LoadSummary->text().toStdString();
+  EXPECT_EQ(window.ProviderIds->currentText(), "100");
+  window.Button3->click();
+  ASSERT_EQ(watcher.dialogs.size(), 1u);
+  EXPECT_EQ(watcher.dialogs[0].folder, PathOf("sage"));
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+TEST(WindowArgsTest, Parse) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> status;
+    std::string out_start, err;
+    std::string dir;
+    std::vector<std::pair<int, std::string>> loads;
+  };
+  const std::string try_help = "\nTry 'chanxref --help'.\n";
+  const std::vector<Case> cases = {
+      {{}, std::nullopt, "", "", "", {}},
+      {{"--frq", "a.frq", "--dir=d", "--zap2it", "z", "--zap2it", "y", "--silicondust", "s", "--properties", "p"},
+       std::nullopt, "", "", "d",
+       {{chanxref::kSageScanSlot, "a.frq"}, {chanxref::kZap2ItSlot, "z"}, {chanxref::kZap2ItSlot, "y"},
+        {chanxref::kSiliconDustSlot, "s"}, {chanxref::kSagePropertiesSlot, "p"}}},
+      {{"--zap2it", "z", "--help"}, 0, "usage: chanxref [--dir DIR] [--zap2it FILE] [--silicondust FILE] [--frq FILE] "
+                                       "[--properties FILE]\n", "", "", {}},
+      {{"--version"}, 0, std::string("chanxref ") + CHANXREF_VERSION + "\n", "", "", {}},
+      {{"--zap2it"}, 2, "", "chanxref: option --zap2it needs a value" + try_help, "", {}},
+      {{"--bogus"}, 2, "", "chanxref: unknown option: --bogus" + try_help, "", {}},
+      {{"Zap2It.txt"}, 2, "", "chanxref: unexpected argument: Zap2It.txt" + try_help, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    WindowArgs parsed;
+    std::ostringstream out, err;
+    EXPECT_EQ(ParseWindowArgs(c.args, parsed, out, err), c.status);
+    EXPECT_EQ(out.str().substr(0, c.out_start.size()), c.out_start);
+    EXPECT_EQ(out.str().empty(), c.out_start.empty());
+    EXPECT_EQ(err.str(), c.err);
+    if (!c.status) {
+      EXPECT_EQ(parsed.dir, c.dir);
+      EXPECT_EQ(parsed.loads, c.loads);
+    }
+  }
+}
+
 TEST_F(WindowTest, OnlyTheFirstFrqEntryIsTriedEvenWhenItIsAFolder) {
   ASSERT_TRUE(QDir().mkdir("0.frq"));
   Write("a.frq", "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:A\r\n");
@@ -344,7 +424,7 @@ TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
   window.Button1->click();
   ASSERT_EQ(watcher.dialogs.size(), 1u);
   EXPECT_EQ(watcher.dialogs[0].folder, Folder());
-  EXPECT_EQ(watcher.dialogs[0].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml) (*.XML)"}));
+  EXPECT_EQ(watcher.dialogs[0].filters.first(), "Text files (*.txt) (*.TXT)");
   EXPECT_TRUE(chanxref::Zap2ItLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("lists/empty.txt"));
   window.ShowZap2It->click();
@@ -355,7 +435,7 @@ TEST_F(WindowTest, BrowseLoadsTheChosenFileAndShowsItsFullPath) {
   ASSERT_EQ(watcher.dialogs.size(), 2u);
   EXPECT_EQ(watcher.dialogs[1].folder, PathOf("lists"));
   EXPECT_EQ(watcher.dialogs[1].offered_name, "empty.txt");
-  EXPECT_EQ(watcher.dialogs[1].filters, QStringList{"Sage scan file (*.frq) (*.FRQ)"});
+  EXPECT_EQ(watcher.dialogs[1].filters.first(), "Sage scan file (*.frq) (*.FRQ)");
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -390,13 +470,16 @@ TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
   TForm1& window = Open();
   for (TagButton* button : {window.Button3, window.Button1, window.Button4, window.Button2}) button->click();
   ASSERT_EQ(watcher.dialogs.size(), 4u);
-  EXPECT_EQ(watcher.dialogs[0].filters, QStringList{"Sage scan file (*.frq) (*.FRQ)"});
+  const QString all = QStringLiteral("All files (*)");
+  EXPECT_EQ(watcher.dialogs[0].filters, (QStringList{"Sage scan file (*.frq) (*.FRQ)", all}));
   // The Zap2It and SiliconDust slots offer, after the text files, the
-  // files they recognise by content.
-  EXPECT_EQ(watcher.dialogs[1].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml) (*.XML)"}));
-  EXPECT_EQ(watcher.dialogs[2].filters, QStringList{"Sage properties file (*.properties) (*.PROPERTIES)"});
+  // files they recognise by content; the Zap2It slot also a page as a
+  // browser saves it; every slot all files.
+  EXPECT_EQ(watcher.dialogs[1].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml) (*.XML)",
+                                                     "Web page (*.htm *.html) (*.HTM *.HTML)", all}));
+  EXPECT_EQ(watcher.dialogs[2].filters, (QStringList{"Sage properties file (*.properties) (*.PROPERTIES)", all}));
   EXPECT_EQ(watcher.dialogs[3].filters,
-            (QStringList{"Text files (*.txt) (*.TXT)", "Tuner scan log (*.txt *.log) (*.TXT *.LOG)"}));
+            (QStringList{"Text files (*.txt) (*.TXT)", "Tuner scan log (*.txt *.log) (*.TXT *.LOG)", all}));
   ASSERT_NE(window.OpenDialog1, nullptr);
   EXPECT_FALSE(window.OpenDialog1->filter() & QDir::CaseSensitive);
   EXPECT_TRUE(window.OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));

@@ -120,7 +120,7 @@ QPushButton* ViewButton(QWidget* form, chanxref::ViewId view) {
 
 }  // namespace
 
-TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
+TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_(std::move(args)) {
   // Qt's file dialog keeps its folder and history in the user's settings
   // and reads them back in the next run; the program keeps no settings, so
   // they go nowhere.
@@ -241,18 +241,23 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  // A dialog without a folder of its own opens in the working directory.
-  dialog_folder_ = QDir::currentPath();
+  // A dialog without a folder of its own opens in the folder of the default
+  // files: the working directory unless the command line named another.
+  const std::string& dir = args_.dir;
+  dialog_folder_ = QDir(QFile::decodeName(QByteArray::fromStdString(dir))).absolutePath();
   Guarded([this] {
     SortComboBox->SelectFromCode(0);
     chanxref::SortColumn = 0;
   });
   // An error in one load is shown and start-up goes on with the next.
   std::vector<chanxref::StartupFile> files;
-  Guarded([&files] { files = chanxref::StartupFiles("."); });
+  Guarded([&files, &dir] { files = chanxref::StartupFiles(dir.empty() ? "." : dir); });
   for (const chanxref::StartupFile& file : files) {
-    Guarded([this, &file] { ShowLoad(file.tag, file.name, chanxref::LoadStartupFile(file, file.name)); });
+    const std::string path = chanxref::InFolder(dir, file.name);
+    Guarded([this, &file, &path] { ShowLoad(file.tag, path, chanxref::LoadStartupFile(file, path)); });
   }
+  // Then the files the command line names, each as a browse.
+  for (const auto& [tag, name] : args_.loads) Guarded([this, tag, &name] { LoadIntoSlot(tag, name); });
   // The lineup's station list starts empty with the window.
   chanxref::StationList.Clear();
 }

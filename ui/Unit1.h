@@ -15,6 +15,7 @@
 #include "core/table_model.h"
 #include "core/view_list.h"
 #include "ui/memo_pane.h"
+#include "ui/window_args.h"
 
 class DropDown;
 class QComboBox;
@@ -35,9 +36,10 @@ class TagButton : public QPushButton {
 
 class TForm1 : public QWidget {
  public:
-  // Builds the controls, sets Form1 and runs FormCreate; the window stays
-  // hidden until the caller shows it.
-  TForm1();
+  // Builds the controls, sets Form1 and runs FormCreate with the command
+  // line's folder and files; the window stays hidden until the caller shows
+  // it.
+  explicit TForm1(WindowArgs args = {});
   // Runs FormDestroy.
   ~TForm1() override;
 
@@ -133,6 +135,7 @@ class TForm1 : public QWidget {
   QLineEdit* SlotEdit(int tag) const;
 
   MemoPane pane_;
+  WindowArgs args_;
   QString dialog_folder_;  // where the file dialog first opens
   QString last_chosen_;    // the name the file dialog returned last
   // The table the pane shows, as raw values; none before the first view

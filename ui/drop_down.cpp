@@ -17,7 +17,10 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
   // Inline completion would change the typed text; without a completer,
   // Enter too selects only an item of exactly the typed text.
   setCompleter(nullptr);
-  connect(this, &QComboBox::activated, this, &DropDown::Change);
+  connect(this, &QComboBox::activated, this, [this] {
+    ShowBeginning();
+    emit Change();
+  });
   connect(lineEdit(), &QLineEdit::textEdited, this, &DropDown::TextEdited);
 }
 
@@ -45,7 +48,12 @@ void DropDown::Replaced(int position, const std::string& name) {
 void DropDown::SelectFromCode(int position) {
   const QSignalBlocker blocker(this);
   setCurrentIndex(position >= 0 && position < count() ? position : -1);
+  ShowBeginning();
 }
+
+// The field is narrower than some items; a chosen item shows how it begins
+// ("Phy-Ove"), not how it ends ("-Override").
+void DropDown::ShowBeginning() { lineEdit()->setCursorPosition(0); }
 
 std::string DropDown::ItemBytes(int position) const {
   return itemData(position).toByteArray().toStdString();

@@ -6,7 +6,8 @@
 //   signals blocked, and adding an item never selects it;
 // - Change is sent when the user picks an item and when the user edits the
 //   text; after an edit the selected position is that of the first item
-//   whose text equals the typed text exactly, else -1.
+//   whose text equals the typed text exactly, else -1;
+// - an item chosen from the list or by code shows its beginning.
 // It follows a NameList when set as the list's observer. Each item keeps the
 // bytes it was made from, since the shown text is only their decoding.
 
@@ -35,4 +36,5 @@ class DropDown : public QComboBox, public chanxref::NameListObserver {
 
  private:
   void TextEdited(const QString& text);
+  void ShowBeginning();
 };

@@ -9,10 +9,12 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +23,30 @@
 #include "ui/grid_model.h"
 
 namespace {
+
+// Qt's header draws the arrow of an ascending sort pointing down; this one
+// points it up, as the list views of most desktops do.
+class UpForAscending : public QProxyStyle {
+ public:
+  // Owned by `parent`, which must outlive the header it styles.
+  explicit UpForAscending(QObject* parent) { setParent(parent); }
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+    if (element != PE_IndicatorHeaderArrow || header == nullptr) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    QStyleOptionHeader flipped(*header);
+    if (header->sortIndicator == QStyleOptionHeader::SortDown) flipped.sortIndicator = QStyleOptionHeader::SortUp;
+    if (header->sortIndicator == QStyleOptionHeader::SortUp) flipped.sortIndicator = QStyleOptionHeader::SortDown;
+    QProxyStyle::drawPrimitive(element, &flipped, painter, widget);
+  }
+};
+
+QString RowsText(std::size_t rows) {
+  return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows);
+}
 
 // Hues blended into the palette's base colour, and how much of them.
 const QColor kUnmatchedHue(0xE0, 0x30, 0x30);
@@ -88,7 +114,8 @@ void TableWindow::CreateGrid() {
   Grid = new QTableView(this);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->setModel(Model);
-  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A click selects a cell; the row header selects its row.
+  Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setTabKeyNavigation(false);
@@ -97,7 +124,8 @@ void TableWindow::CreateGrid() {
   Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
   // Clicks on a header sort ascending, then descending, then back to the
-  // table's own order.
+  // table's own order; the arrow points up for ascending.
+  Grid->horizontalHeader()->setStyle(new UpForAscending(this));
   Grid->horizontalHeader()->setSortIndicatorClearable(true);
   Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   Grid->setSortingEnabled(true);
@@ -152,22 +180,45 @@ void TableWindow::ShowTable(const chanxref::Table& table) {
   setWindowTitle(TableName(table) + QStringLiteral(" - Table"));
   FitColumns();
   UpdateCounts();
+  // A wider table widens the window, so that its columns stay in sight.
+  const int width = sized_ ? std::max(this->width(), FittedWidth(false)) : FittedWidth(true);
   if (!sized_) {
-    FitWindow();
+    resize(width, FittedHeight());
     sized_ = true;
+  } else if (width != this->width()) {
+    resize(width, height());
   }
 }
 
 void TableWindow::CopyRows() {
+  const QModelIndexList cells = Grid->selectionModel()->selectedIndexes();
+  if (cells.size() == 1) {
+    const QModelIndex& cell = cells.first();
+    const chanxref::CellValue value =
+        Model->Source().At(Model->ShownRows()[static_cast<std::size_t>(cell.row())], static_cast<std::size_t>(cell.column()));
+    QApplication::clipboard()->setText(DecodeBytes(value.value_or("")));
+    ShowCopied(QStringLiteral("1 cell"));
+    return;
+  }
+  const std::vector<std::size_t> rows = SelectedRows();
   std::string text;
-  chanxref::AppendTsv(Model->Source(), SelectedRows(), text);
+  chanxref::AppendTsv(Model->Source(), rows, text);
   QApplication::clipboard()->setText(QString::fromUtf8(text));
+  ShowCopied(RowsText(rows.size()));
 }
 
 void TableWindow::CopyAsCsvClick() {
   std::string text;
   chanxref::AppendCsv(Model->Source(), Model->ShownRows(), text);
   QApplication::clipboard()->setText(QString::fromUtf8(text));
+  ShowCopied(RowsText(Model->ShownRows().size()));
+}
+
+// Until the rows shown change, the count line says what went to the
+// clipboard.
+void TableWindow::ShowCopied(const QString& what) {
+  UpdateCounts();
+  Counts->setText(Counts->text() + QStringLiteral(" Copied ") + what + QLatin1Char('.'));
 }
 
 QString TableWindow::CountText(std::size_t shown, std::size_t total, std::size_t unmatched, std::size_t conflicts) {
@@ -217,9 +268,13 @@ void TableWindow::FitColumns() {
   }
 }
 
-// Wide enough for every column as far as the screen allows, and never for
-// fewer than eight.
-void TableWindow::FitWindow() {
+QRect TableWindow::Screen() const {
+  return (parentWidget() != nullptr ? parentWidget()->screen() : this->screen())->availableGeometry();
+}
+
+// Wide enough for every column as far as the screen allows, and, at first,
+// never for fewer than eight.
+int TableWindow::FittedWidth(bool at_least_eight) const {
   int all = 0;
   int eight = 0;
   for (std::size_t c = 0; c < widths_.size(); ++c) {
@@ -229,11 +284,11 @@ void TableWindow::FitWindow() {
   const QMargins margins = layout()->contentsMargins();
   const int chrome = margins.left() + margins.right() + 2 * Grid->frameWidth() +
                      Grid->verticalHeader()->sizeHint().width() + Grid->verticalScrollBar()->sizeHint().width() + 2;
-  const QRect screen = (parentWidget() != nullptr ? parentWidget()->screen() : this->screen())->availableGeometry();
-  const int width = std::max(chrome + eight, std::min(chrome + all, screen.width()));
-  const int height = std::min(640, std::max(360, screen.height() * 3 / 4));
-  resize(width, height);
+  const int fitted = std::min(chrome + all, Screen().width());
+  return at_least_eight ? std::max(chrome + eight, fitted) : fitted;
 }
+
+int TableWindow::FittedHeight() const { return std::min(640, std::max(360, Screen().height() * 3 / 4)); }
 
 std::vector<std::size_t> TableWindow::SelectedRows() const {
   const std::vector<std::size_t>& shown = Model->ShownRows();

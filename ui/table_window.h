@@ -32,14 +32,17 @@ class TableWindow : public QWidget {
   explicit TableWindow(QWidget* owner);
 
   // Shows `table` in its own order (a click on a header sorts it again);
-  // the filter and "Problems only" stay as they are. The first table also
-  // sizes the window.
+  // the filter and "Problems only" stay as they are. The first table sizes
+  // the window; a wider one widens it to show its columns, as far as the
+  // screen allows.
   void ShowTable(const chanxref::Table& table);
 
-  // The rows selected, in the order shown, or every row shown when none is,
-  // as TSV with the header line (Ctrl+C).
+  // Ctrl+C: one cell selected, its text alone; else the rows that the
+  // selection touches, in the order shown, or every row shown when nothing
+  // is selected, as TSV with the header line. The count line says what was
+  // copied.
   void CopyRows();
-  // Every row shown as CSV with the header line.
+  // Every row shown as CSV with the header line; the count line says so.
   void CopyAsCsvClick();
 
   QLineEdit* Filter;
@@ -66,7 +69,10 @@ class TableWindow : public QWidget {
   void UpdateCounts();
   void UpdateTints();
   void FitColumns();
-  void FitWindow();
+  QRect Screen() const;
+  int FittedWidth(bool at_least_eight) const;
+  int FittedHeight() const;
+  void ShowCopied(const QString& what);
   std::vector<std::size_t> SelectedRows() const;
 
   QLabel* filter_label_ = nullptr;
