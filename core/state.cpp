@@ -11,6 +11,8 @@ std::vector<SageScanData> SageScanList;
 int Zap2ItCount = 0;
 int SiliconDustCount = 0;
 int SageScanCount = 0;
+std::vector<SageChannel> SageChannels;
+bool SageScanCable = false;
 
 bool Zap2ItLoaded = false;
 bool SiliconDustLoaded = false;
@@ -29,6 +31,8 @@ std::vector<std::string> EpgNames;
 std::vector<std::string> DsProviderIds;
 std::vector<std::string> UnavailableStations;
 KeyedTexts PhysicalLineups;
+KeyedTexts UnavailableChannelNums;
+bool RemoveNonNumericChannelChars = false;
 std::vector<CaptureDevice> Devices(2);
 int DeviceCount = 0;
 
@@ -69,6 +73,8 @@ void ResetState() {
   SiliconDustList.clear();
   SageScanList.clear();
   Zap2ItCount = SiliconDustCount = SageScanCount = 0;
+  SageChannels.clear();
+  SageScanCable = false;
   Zap2ItLoaded = SiliconDustLoaded = SageScanLoaded = SagePropertiesLoaded = false;
   CurrentLine.clear();
   for (NameList* list : {&ProviderList, &DataSourceList, &StationList}) {
@@ -80,6 +86,8 @@ void ResetState() {
     table->clear();
   }
   PhysicalLineups.Clear();
+  UnavailableChannelNums.Clear();
+  RemoveNonNumericChannelChars = false;
   Devices.assign(2, CaptureDevice{});
   DeviceCount = 0;
   LineupTable.Clear();
