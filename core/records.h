@@ -57,15 +57,22 @@ struct SageScanData {
 // does with a tune string): "CH:" or "ch:" after leading blanks, then
 // "name:value" fields separated by blanks, looked up by name in any order;
 // a line without a "phy:" that is an integer is no channel. A field that is
-// absent or no integer reads as 0, the index as -1.
+// absent or no integer reads as 0, the index as -1. A scan has as many of
+// these as lines, so they hold numbers only.
 struct SageChannel {
-  std::int64_t index = -1;
-  std::int64_t major = 0;
-  std::int64_t minor = 0;
-  std::int64_t prog = 0;
-  std::int64_t phy = 0;
-  std::string channel;  // "phy-major-minor" of the fields as written
+  std::int32_t index = -1;
+  std::int32_t major = 0;
+  std::int32_t minor = 0;
+  std::int32_t prog = 0;
+  std::int32_t phy = 0;
   bool operator==(const SageChannel&) const = default;
+  bool SameChannel(const SageChannel& other) const {
+    return phy == other.phy && major == other.major && minor == other.minor;
+  }
+  // "phy-major-minor", as Sage's own scan writes a physical channel.
+  std::string Channel() const {
+    return std::to_string(phy) + "-" + std::to_string(major) + "-" + std::to_string(minor);
+  }
 };
 
 struct CaptureDevice {

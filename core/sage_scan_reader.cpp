@@ -77,6 +77,9 @@ std::string_view Cut(std::string_view line, const MarkerPositions& found, Piece 
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// "CH:1 phy:2" and its line end.
+constexpr std::uint64_t kShortestChannelLine = 12;
+
 std::string_view WithoutLeadingBlanks(std::string_view line) {
   std::size_t start = 0;
   while (start < line.size() && IsBlank(line[start])) ++start;
@@ -101,10 +104,12 @@ bool ReadSageChannel(std::string_view line, SageChannel& channel) {
   line = WithoutLeadingBlanks(line);
   if (line.substr(0, 3) != "CH:" && line.substr(0, 3) != "ch:") return false;
   channel = SageChannel{};
-  std::string_view phy, major, minor;
+  // Once the four fields a channel is tuned by are found, the rest of the
+  // line (frequency, name) is not read.
   bool has_phy = false;
+  unsigned found = 0;
   bool first = true;
-  while (!line.empty()) {
+  while (!line.empty() && found != 0xF) {
     std::size_t end = 0;
     while (end < line.size() && !IsBlank(line[end])) ++end;
     const std::string_view field = line.substr(0, end);
@@ -112,33 +117,28 @@ bool ReadSageChannel(std::string_view line, SageChannel& channel) {
     const std::size_t colon = field.find(':');
     if (colon == std::string_view::npos) continue;
     const std::string_view name = field.substr(0, colon);
-    const std::string_view text = field.substr(colon + 1);
-    const std::optional<std::int32_t> value = SageInteger(text);
+    const std::optional<std::int32_t> value = SageInteger(field.substr(colon + 1));
     if (first) {
       first = false;
-      if (value) channel.index = *value;
-      continue;
-    }
-    if (name == "phy") {
-      phy = text;
-      has_phy = value.has_value();
+      channel.index = value.value_or(-1);
+    } else if (name == "phy") {
       channel.phy = value.value_or(0);
+      has_phy = value.has_value();
+      found |= 1;
     } else if (name == "major") {
-      major = text;
       channel.major = value.value_or(0);
+      found |= 2;
     } else if (name == "minor") {
-      minor = text;
       channel.minor = value.value_or(0);
+      found |= 4;
     } else if (name == "prog") {
       channel.prog = value.value_or(0);
+      found |= 8;
     } else if (name == "#") {
       break;  // the name, which may hold blanks, ends the line
     }
   }
-  if (!has_phy) return false;
-  channel.channel.reserve(phy.size() + major.size() + minor.size() + 2);
-  channel.channel.append(phy).append(1, '-').append(major).append(1, '-').append(minor);
-  return true;
+  return has_phy;
 }
 
 std::string_view FrqTypeOf(std::string_view line) {
@@ -160,6 +160,9 @@ bool LoadSageScan(const std::string& name) {
     fresh = true;
     SageChannels.clear();
     SageScanCable = false;
+    // Room for a channel in every few bytes: the list is filled without
+    // moving it, and the room no line fills is never touched.
+    SageChannels.reserve(static_cast<std::size_t>(InputFileSize() / kShortestChannelLine));
   };
   const auto step = [&start, &typed](RecordSink<SageScanData>& sink, std::string_view line) {
     start();

@@ -232,7 +232,7 @@ Landing FindChannel(const std::vector<SageChannel>& lines, bool cable, std::stri
 
 std::string LandingText(const std::vector<SageChannel>& lines, const Landing& landing) {
   if (landing.line >= 0 && static_cast<std::size_t>(landing.line) < lines.size()) {
-    return lines[static_cast<std::size_t>(landing.line)].channel;
+    return lines[static_cast<std::size_t>(landing.line)].Channel();
   }
   return "no channel: standard frequency of RF " + std::to_string(landing.rf);
 }
@@ -241,9 +241,9 @@ OverrideValue ValueLandingOn(const std::vector<SageChannel>& lines, bool cable, 
   const SageChannel& target = lines[static_cast<std::size_t>(line)];
   const auto lands = [&](const std::string& value) {
     const Landing landing = FindChannel(lines, cable, value, numeric_only);
-    return landing.line >= 0 && lines[static_cast<std::size_t>(landing.line)].channel == target.channel;
+    return landing.line >= 0 && lines[static_cast<std::size_t>(landing.line)].SameChannel(target);
   };
-  if (lands(target.channel)) return {target.channel, false};
+  if (const std::string channel = target.Channel(); lands(channel)) return {channel, false};
   if (numeric_only) return {std::to_string(target.index), true};
   return {std::to_string(target.phy) + "*" + std::to_string(target.prog), false};
 }

@@ -94,7 +94,8 @@ SageTune WhatSageTunes(const StationChannels& channels, const Unavailable& unava
 // ---- Where the tuner lands --------------------------------------------------
 
 // Where a tune string lands: a line of the .frq (its position in the list),
-// or none, when the tuner tunes an RF channel's standard frequency.
+// or none, when the tuner tunes an RF channel's standard frequency. Two
+// lines of one phy-major-minor are one channel (SageChannel::SameChannel).
 struct Landing {
   int line = -1;
   std::int64_t rf = 0;  // the RF channel tuned when no line is found
@@ -124,7 +125,7 @@ Landing FindChannel(const std::vector<SageChannel>& lines, bool cable, std::stri
 std::string LandingText(const std::vector<SageChannel>& lines, const Landing& landing);
 
 // The value of a physical override that lands on `line`: its phy-major-minor
-// as Sage's own scan writes it, unless that lands on another line first;
+// as Sage's own scan writes it, unless that lands on another channel first;
 // then "phy*prog", or, with `numeric_only`, which would strip the "*", the
 // line's CH: index (`index` is then set: a rescan renumbers it).
 struct OverrideValue {

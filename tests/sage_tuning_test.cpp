@@ -119,14 +119,14 @@ TEST_F(FrqTest, LinesAsSageReadsThem) {
   Load(kAirFrq);
   EXPECT_FALSE(SageScanCable);
   const std::vector<SageChannel> expected = {
-      {1, 11, 1, 1, 11, "11-11-1"}, {2, 4, 1, 1, 39, "39-4-1"},  {3, 4, 2, 2, 39, "39-4-2"},
-      {4, 11, 1, 1, 15, "15-11-1"}, {5, 0, 3, 3, 78, "78-0-3"}, {7, 80, 4, 4, 80, "80-80-4"},
+      {1, 11, 1, 1, 11}, {2, 4, 1, 1, 39}, {3, 4, 2, 2, 39}, {4, 11, 1, 1, 15}, {5, 0, 3, 3, 78}, {7, 80, 4, 4, 80},
   };
   EXPECT_EQ(SageChannels, expected);
+  EXPECT_EQ(SageChannels[4].Channel(), "78-0-3");
   EXPECT_EQ(SageScanCount, 6);  // the spec's reader: "CH:" at the line's start, phy or not
-  Load("TYPE QAM\r\nCH:x major:2 minor:1 phy:8\r\nCH:3 major:y phy:8\r\nCH:4 phy:z\r\n");
+  Load("TYPE QAM\r\nCH:x major:2 minor:1 phy:8\r\nCH:3 major:y phy:8 #:a phy:9\r\nCH:4 phy:z\r\n");
   EXPECT_TRUE(SageScanCable);
-  EXPECT_EQ(SageChannels, (std::vector<SageChannel>{{-1, 2, 1, 0, 8, "8-2-1"}, {3, 0, 0, 0, 8, "8-y-"}}));
+  EXPECT_EQ(SageChannels, (std::vector<SageChannel>{{-1, 2, 1, 0, 8}, {3, 0, 0, 0, 8}}));
   Load("  TYPE  dvb-c\r\n");
   EXPECT_TRUE(SageScanCable);
   EXPECT_TRUE(SageChannels.empty());
