@@ -36,34 +36,8 @@ std::optional<std::int64_t> Digits(std::string_view text) {
   return value;
 }
 
-// The first line that `matches`, or -1.
-template <typename Matches>
-int FirstLine(const std::vector<SageChannel>& lines, Matches matches) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (matches(lines[i])) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int LineWithIndex(const std::vector<SageChannel>& lines, std::int64_t index) {
-  return FirstLine(lines, [index](const SageChannel& c) { return c.index == index; });
-}
-
-int LineWithMajorMinor(const std::vector<SageChannel>& lines, std::int64_t major, std::int64_t minor) {
-  return FirstLine(lines, [=](const SageChannel& c) { return c.major == major && c.minor == minor; });
-}
-
-int LineWithPhyMajorMinor(const std::vector<SageChannel>& lines, std::int64_t phy, std::int64_t major,
-                          std::int64_t minor) {
-  return FirstLine(lines, [=](const SageChannel& c) { return c.phy == phy && c.major == major && c.minor == minor; });
-}
-
-// P-A-B, and the first three numbers of P-A-B-I.
-int PhysicalLine(const std::vector<SageChannel>& lines, bool cable, std::int64_t phy, std::int64_t major,
-                 std::int64_t minor) {
-  if (major == 0) return LineWithPhyMajorMinor(lines, phy, 0, minor);
-  return cable ? LineWithPhyMajorMinor(lines, phy, major, minor) : LineWithMajorMinor(lines, major, minor);
-}
+// A number a tune string names that no line has.
+constexpr std::int64_t kNoLine = std::int64_t{1} << 40;
 
 }  // namespace
 
@@ -189,62 +163,97 @@ SageTune WhatSageTunes(const StationChannels& channels, const Unavailable& unava
   return {channels.logical.front(), TuneSource::LineupNumber};
 }
 
-Landing FindChannel(const std::vector<SageChannel>& lines, bool cable, std::string_view tune, bool numeric_only) {
+TunerSearch::TunerSearch(const std::vector<SageChannel>& lines, bool cable, bool numeric_only)
+    : lines_(lines), cable_(cable), numeric_only_(numeric_only) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const SageChannel& c = lines[i];
+    const int line = static_cast<int>(i);
+    by_index_.emplace(Key{c.index, 0, 0, 0}, line);
+    by_major_minor_.emplace(Key{c.major, c.minor, 0, 0}, line);
+    by_channel_.emplace(Key{c.phy, c.major, c.minor, 0}, line);
+    by_phy_prog_.emplace(Key{c.phy, c.prog, 0, 0}, line);
+    by_channel_index_.emplace(Key{c.phy, c.major, c.minor, c.index}, line);
+  }
+}
+
+int TunerSearch::First(const Index& lines, const Key& key) const {
+  const auto found = lines.find(key);
+  return found == lines.end() ? -1 : found->second;
+}
+
+// P-A-B, and the first three numbers of P-A-B-I.
+int TunerSearch::PhysicalLine(std::int64_t phy, std::int64_t major, std::int64_t minor) const {
+  if (major == 0 || cable_) return First(by_channel_, Key{phy, major, minor, 0});
+  return First(by_major_minor_, Key{major, minor, 0, 0});
+}
+
+Landing TunerSearch::Find(std::string_view tune) const {
   std::string kept;
-  if (numeric_only) {
+  if (numeric_only_) {
     for (const char c : tune) {
       if (IsDigit(c) || c == '.' || c == '-') kept += c;
     }
     tune = kept;
   }
-  const std::int64_t no_rf = cable ? 1 : 2;
+  const std::int64_t no_rf = cable_ ? 1 : 2;
   if (const std::size_t star = tune.find('*'); star != std::string_view::npos) {
     const std::optional<std::int64_t> phy = Digits(tune.substr(0, star));
     const std::optional<std::int64_t> prog = Digits(tune.substr(star + 1));
     if (!phy || !prog) return {-1, no_rf};
-    return {FirstLine(lines, [&](const SageChannel& c) { return c.phy == *phy && c.prog == *prog; }), *phy};
+    return {First(by_phy_prog_, Key{*phy, *prog, 0, 0}), *phy};
   }
-  std::vector<std::optional<std::int64_t>> numbers;
+  std::vector<std::int64_t> numbers;
+  bool all_numbers = true;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = tune.find_first_of("-.", start);
-    numbers.push_back(Digits(tune.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+    const std::optional<std::int64_t> number =
+        Digits(tune.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    all_numbers = all_numbers && number.has_value();
+    numbers.push_back(number.value_or(kNoLine));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  const bool all_numbers = std::all_of(numbers.begin(), numbers.end(), [](const auto& n) { return n.has_value(); });
   // The RF channel a string names, when it names one.
-  const std::int64_t rf = numbers.size() >= 3 && numbers[0] ? *numbers[0] : no_rf;
+  const std::int64_t rf = numbers.size() >= 3 && numbers[0] != kNoLine ? numbers[0] : no_rf;
   if (!all_numbers) return {-1, rf};
   switch (numbers.size()) {
-    case 1: return {LineWithIndex(lines, *numbers[0]), rf};
-    case 2: return {*numbers[0] == 0 ? -1 : LineWithMajorMinor(lines, *numbers[0], *numbers[1]), rf};
+    case 1: return {First(by_index_, Key{numbers[0], 0, 0, 0}), rf};
+    case 2: return {numbers[0] == 0 ? -1 : First(by_major_minor_, Key{numbers[0], numbers[1], 0, 0}), rf};
     case 3:
-      if (*numbers[1] == 0 && *numbers[2] == 0) return {LineWithIndex(lines, *numbers[0]), rf};
-      return {PhysicalLine(lines, cable, *numbers[0], *numbers[1], *numbers[2]), rf};
+      if (numbers[1] == 0 && numbers[2] == 0) return {First(by_index_, Key{numbers[0], 0, 0, 0}), rf};
+      return {PhysicalLine(numbers[0], numbers[1], numbers[2]), rf};
     case 4: {
-      const int line = PhysicalLine(lines, cable, *numbers[0], *numbers[1], *numbers[2]);
-      return {line != -1 ? line : LineWithIndex(lines, *numbers[3]), rf};
+      const int line = PhysicalLine(numbers[0], numbers[1], numbers[2]);
+      return {line != -1 ? line : First(by_index_, Key{numbers[3], 0, 0, 0}), rf};
     }
     default: return {-1, rf};
   }
 }
 
-std::string LandingText(const std::vector<SageChannel>& lines, const Landing& landing) {
-  if (landing.line >= 0 && static_cast<std::size_t>(landing.line) < lines.size()) {
-    return lines[static_cast<std::size_t>(landing.line)].Channel();
+std::string TunerSearch::Text(const Landing& landing) const {
+  if (landing.line >= 0 && static_cast<std::size_t>(landing.line) < lines_.size()) {
+    return lines_[static_cast<std::size_t>(landing.line)].Channel();
   }
   return "no channel: standard frequency of RF " + std::to_string(landing.rf);
 }
 
-OverrideValue ValueLandingOn(const std::vector<SageChannel>& lines, bool cable, int line, bool numeric_only) {
-  const SageChannel& target = lines[static_cast<std::size_t>(line)];
+int TunerSearch::LineOf(const SageChannel& channel, std::optional<std::int32_t> index) const {
+  if (index) {
+    const int line = First(by_channel_index_, Key{channel.phy, channel.major, channel.minor, *index});
+    if (line != -1) return line;
+  }
+  return First(by_channel_, Key{channel.phy, channel.major, channel.minor, 0});
+}
+
+TunerSearch::OverrideValue TunerSearch::ValueLandingOn(int line) const {
+  const SageChannel& target = lines_[static_cast<std::size_t>(line)];
   const auto lands = [&](const std::string& value) {
-    const Landing landing = FindChannel(lines, cable, value, numeric_only);
-    return landing.line >= 0 && lines[static_cast<std::size_t>(landing.line)].SameChannel(target);
+    const Landing landing = Find(value);
+    return landing.line >= 0 && lines_[static_cast<std::size_t>(landing.line)].SameChannel(target);
   };
   if (const std::string channel = target.Channel(); lands(channel)) return {channel, false};
-  if (numeric_only) return {std::to_string(target.index), true};
+  if (numeric_only_) return {std::to_string(target.index), true};
   return {std::to_string(target.phy) + "*" + std::to_string(target.prog), false};
 }
 

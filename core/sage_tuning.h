@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <array>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -102,10 +104,10 @@ struct Landing {
   bool operator==(const Landing&) const = default;
 };
 
-// The tuner's search for `tune` among the lines of a .frq read as Sage reads
-// it (`cable`: its TYPE is QAM or DVB-C). With `numeric_only` (Sage's
-// mmc/remove_non_numeric_characters_from_channel_change_strings) every
-// character but digits, "." and "-" is removed first. "-" and "." both
+// The tuner's search for a tune string among the lines of a .frq read as
+// Sage reads it (`cable`: its TYPE is QAM or DVB-C). With `numeric_only`
+// (Sage's mmc/remove_non_numeric_characters_from_channel_change_strings)
+// every character but digits, "." and "-" is removed first. "-" and "." both
 // separate numbers; in this order:
 //   N          the line whose CH: index is N;
 //   P-0-0      the line whose index is P;
@@ -118,21 +120,43 @@ struct Landing {
 //              standard frequency and program G).
 // A string that finds no line tunes RF P's standard frequency; without a P
 // (one or two numbers, or no numbers at all) RF 2 over the air, 1 on cable.
-Landing FindChannel(const std::vector<SageChannel>& lines, bool cable, std::string_view tune, bool numeric_only);
+// The first line of each key is indexed once, so a search costs the log of
+// the scan's length. The lines must outlive the search.
+class TunerSearch {
+ public:
+  TunerSearch(const std::vector<SageChannel>& lines, bool cable, bool numeric_only);
+  Landing Find(std::string_view tune) const;
 
-// What a landing is to the user: the line's phy-major-minor, or "no channel:
-// standard frequency of RF P".
-std::string LandingText(const std::vector<SageChannel>& lines, const Landing& landing);
+  // What a landing is to the user: the line's phy-major-minor, or "no
+  // channel: standard frequency of RF P".
+  std::string Text(const Landing& landing) const;
 
-// The value of a physical override that lands on `line`: its phy-major-minor
-// as Sage's own scan writes it, unless that lands on another channel first;
-// then "phy*prog", or, with `numeric_only`, which would strip the "*", the
-// line's CH: index (`index` is then set: a rescan renumbers it).
-struct OverrideValue {
-  std::string value;
-  bool index = false;
+  // The line of `channel` (its phy, major and minor) with `index`, else the
+  // first of that channel; -1 for none.
+  int LineOf(const SageChannel& channel, std::optional<std::int32_t> index) const;
+
+  // The value of a physical override that lands on `line`: its
+  // phy-major-minor as Sage's own scan writes it, unless that lands on
+  // another channel first; then "phy*prog", or, with `numeric_only`, which
+  // would strip the "*", the line's CH: index (`index` is then set: a
+  // rescan renumbers it).
+  struct OverrideValue {
+    std::string value;
+    bool index = false;
+  };
+  OverrideValue ValueLandingOn(int line) const;
+
+ private:
+  using Key = std::array<std::int64_t, 4>;  // up to four numbers of a line
+  using Index = std::map<Key, int>;          // to the first line with the key
+  int First(const Index& lines, const Key& key) const;
+  int PhysicalLine(std::int64_t phy, std::int64_t major, std::int64_t minor) const;
+
+  const std::vector<SageChannel>& lines_;
+  bool cable_;
+  bool numeric_only_;
+  Index by_index_, by_major_minor_, by_channel_, by_phy_prog_, by_channel_index_;
 };
-OverrideValue ValueLandingOn(const std::vector<SageChannel>& lines, bool cable, int line, bool numeric_only);
 
 // ---- The line to paste --------------------------------------------------------
 

@@ -110,7 +110,8 @@ class FrqTest : public test::StateTest {
  protected:
   void Load(const std::string& bytes) { ASSERT_TRUE(LoadSageScan(dir_.Write("scan.frq", bytes))); }
   std::string Lands(std::string_view tune, bool numeric_only = false) {
-    return LandingText(SageChannels, FindChannel(SageChannels, SageScanCable, tune, numeric_only));
+    const TunerSearch search(SageChannels, SageScanCable, numeric_only);
+    return search.Text(search.Find(tune));
   }
   test::TempDir dir_;
 };
@@ -193,11 +194,19 @@ TEST_F(FrqTest, ValueThatLandsOnAChannel) {
       {1, false, true, "39-4-1", false},
   };
   for (const auto& c : cases) {
-    const OverrideValue value = ValueLandingOn(SageChannels, c.cable, c.line, c.numeric_only);
+    const TunerSearch search(SageChannels, c.cable, c.numeric_only);
+    const TunerSearch::OverrideValue value = search.ValueLandingOn(c.line);
     EXPECT_EQ(value.value, c.value) << c.line;
     EXPECT_EQ(value.index, c.index) << c.line;
-    EXPECT_EQ(FindChannel(SageChannels, c.cable, value.value, c.numeric_only).line, c.line) << c.line;
+    EXPECT_EQ(search.Find(value.value).line, c.line) << c.line;
   }
+  // A scan record's line: the one of its channel with its index, else the
+  // first of its channel.
+  const TunerSearch search(SageChannels, false, false);
+  EXPECT_EQ(search.LineOf({-1, 11, 1, 0, 15}, 4), 3);
+  EXPECT_EQ(search.LineOf({-1, 11, 1, 0, 15}, 9), 3);
+  EXPECT_EQ(search.LineOf({-1, 11, 1, 0, 15}, std::nullopt), 3);
+  EXPECT_EQ(search.LineOf({-1, 11, 2, 0, 15}, 4), -1);
 }
 
 TEST(FixLineTest, CurrentEntriesKeptChangesAppliedNewOnesLast) {
