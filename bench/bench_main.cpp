@@ -54,7 +54,7 @@
 #include "core/readers.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/view_list.h"
 
 namespace {
 
@@ -192,12 +192,14 @@ void RunView(const View& view, OutputPane& pane) {
 
 std::vector<View> Views() {
   std::vector<View> views = {
-      {"zap2it", [](TextPane& p) { chanxref::ShowZap2ItClick(p); }, 0, {}},
-      {"silicondust", [](TextPane& p) { chanxref::ShowHDHRClick(p); }, 0, bench::SiliconDustBaseline},
-      {"remap", [](TextPane& p) { chanxref::ShowRemapClick(p); }, 0, bench::RemapBaseline},
+      {"zap2it", [](TextPane& p) { chanxref::ShowView(chanxref::ViewId::Zap2It, p, {}); }, 0, {}},
+      {"silicondust", [](TextPane& p) { chanxref::ShowView(chanxref::ViewId::SiliconDust, p, {}); }, 0,
+       bench::SiliconDustBaseline},
+      {"remap", [](TextPane& p) { chanxref::ShowView(chanxref::ViewId::Remap, p, {}); }, 0, bench::RemapBaseline},
   };
   for (int sort = -1; sort <= 6; ++sort) {
-    views.push_back({"lineup[" + std::to_string(sort) + "]", [](TextPane& p) { chanxref::ShowLineupClick(p, 0); },
+    views.push_back({"lineup[" + std::to_string(sort) + "]",
+                     [](TextPane& p) { chanxref::ShowView(chanxref::ViewId::Lineup, p, chanxref::ProviderContext(0)); },
                      sort, [sort] { return bench::LineupBaseline(sort); }});
   }
   return views;

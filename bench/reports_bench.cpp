@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/reports.h"
 #include "core/state.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 
 namespace {
 
@@ -104,13 +102,19 @@ void RunReport(benchmark::State& state, Report report) {
   state.counters["output_bytes"] = static_cast<double>(pane.bytes);
 }
 
-void BM_Matches(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Matches, pane, {}); }); }
-void BM_ScanDiff(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::ScanDiff, pane, {}); }); }
-void BM_Audit(benchmark::State& state) { RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Audit, pane, ProviderContext(0)); }); }
+void BM_Matches(benchmark::State& state) {
+  RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Matches, pane, {}); });
+}
+void BM_ScanDiff(benchmark::State& state) {
+  RunReport(state, [](TextPane& pane) { return ShowView(ViewId::ScanDiff, pane, {}); });
+}
+void BM_Audit(benchmark::State& state) {
+  RunReport(state, [](TextPane& pane) { return ShowView(ViewId::Audit, pane, ProviderContext(0)); });
+}
 // The yardstick: the remap view on the same state.
 void BM_RemapView(benchmark::State& state) {
   RunReport(state, [](TextPane& pane) {
-    ShowRemapClick(pane);
+    ShowView(ViewId::Remap, pane, {});
     return 0;
   });
 }

@@ -31,7 +31,7 @@
 #include "core/loading.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/view_list.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -126,7 +126,7 @@ void WindowZap2It(benchmark::State& state) {
 void PrintZap2It(benchmark::State& state) {
   Window();
   const std::string out = data_dir + "/window-bench-output.txt";
-  for (auto _ : state) Print([](chanxref::TextPane& p) { chanxref::ShowZap2ItClick(p); }, out);
+  for (auto _ : state) Print([](chanxref::TextPane& p) { chanxref::ShowView(chanxref::ViewId::Zap2It, p, {}); }, out);
   ::unlink(out.c_str());
 }
 
@@ -141,7 +141,10 @@ void WindowLineup(benchmark::State& state) {
 void PrintLineup(benchmark::State& state) {
   Window();
   const std::string out = data_dir + "/window-bench-output.txt";
-  for (auto _ : state) Print([](chanxref::TextPane& p) { chanxref::ShowLineupClick(p, 0); }, out);
+  for (auto _ : state) {
+    Print([](chanxref::TextPane& p) { chanxref::ShowView(chanxref::ViewId::Lineup, p, chanxref::ProviderContext(0)); },
+          out);
+  }
   ::unlink(out.c_str());
 }
 

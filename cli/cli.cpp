@@ -147,18 +147,20 @@ bool ParseInt(const std::string& text, int& value) {
 int ParseSort(const std::string& text) {
   int column = 0;
   if (ParseInt(text, column) && column >= -1 && column <= 6) return column;
-  const auto& entries = SortEntries();
-  const std::vector<std::string> names = {"StnNum", "Lineup", "Override", "PhyOverride", "Avail", "StaName", "Channel"};
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (text == entries[i] || text + " " == entries[i] || SameTextIgnoreCase(text, names[i])) {
+  for (std::size_t i = 0; i < std::size(kLineupColumns); ++i) {
+    const LineupColumn& column = kLineupColumns[i];
+    if (text == column.sort_entry || text + " " == column.sort_entry || SameTextIgnoreCase(text, column.name)) {
       return static_cast<int>(i);
     }
   }
   std::string accepted;
-  for (const std::string& entry : entries) accepted += " \"" + entry + "\",";
+  std::string names;
+  for (const LineupColumn& column : kLineupColumns) {
+    accepted += " \"" + std::string(column.sort_entry) + "\",";
+    names += (names.empty() ? "" : ", ") + std::string(column.name);
+  }
   throw UsageError{"unknown sort column: " + text + "; accepted: -1 to 6," + accepted +
-                   " or a column name of the table formats (StnNum, Lineup, Override, PhyOverride, Avail, StaName, "
-                   "Channel)"};
+                   " or a column name of the table formats (" + names + ")"};
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {

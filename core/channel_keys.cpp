@@ -3,11 +3,6 @@
 #include <utility>
 
 namespace chanxref {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 CallSign NormalizeCallSign(std::string_view name) {
   std::string sign;
@@ -31,22 +26,16 @@ CallSign NormalizeCallSign(std::string_view name) {
 }
 
 std::string VirtualNumberKey(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   std::string key;
-  std::size_t i = 0;
-  for (;;) {
-    const std::size_t start = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    if (i == start) return {};
-    std::string_view group = text.substr(start, i - start);
-    while (group.size() > 1 && group.front() == '0') group.remove_prefix(1);
-    key += group;
-    if (i == text.size()) return key;
-    if (text[i] != '.' && text[i] != '-' && text[i] != ' ') return {};
-    key += '.';
-    ++i;
-  }
+  const bool number = ForEachNumberGroup(TrimSpaces(text), [&key](std::string_view digits) {
+    if (!key.empty()) key += '.';
+    key += digits;
+  });
+  return number ? key : std::string();
+}
+
+bool TakesDTName(std::string_view aspect, std::string_view name) {
+  return aspect == "16:9" && !name.ends_with(kDTSuffix);
 }
 
 }  // namespace chanxref

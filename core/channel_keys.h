@@ -1,8 +1,11 @@
 #pragma once
-// The keys the match report compares names and channel numbers by.
+// The keys the match report compares names and channel numbers by, the
+// grammar of a channel number, and the remap view's renaming rule.
 
 #include <string>
 #include <string_view>
+
+#include "core/text.h"
 
 namespace chanxref {
 
@@ -20,11 +23,36 @@ struct CallSign {
 };
 CallSign NormalizeCallSign(std::string_view name);
 
-// A channel number reduced for comparison: groups of ASCII digits separated
-// by single ".", "-" or blanks, blanks around the whole allowed; leading
-// zeros of a group dropped; groups joined by ".". So "25.1", "25-1" and
-// "25 1" all give "25.1", and "702" gives "702". The empty text when the
-// text is no channel number.
+// A channel number: groups of ASCII digits separated by single ".", "-" or
+// blanks. Calls group(digits) for each group of `number`, its leading zeros
+// dropped (a group of zeros keeps one), and returns true; for a text that is
+// no channel number it returns false, having called it for the groups
+// before the fault.
+template <typename Group>
+bool ForEachNumberGroup(std::string_view number, Group group) {
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t start = i;
+    while (i < number.size() && IsDigit(number[i])) ++i;
+    if (i == start) return false;
+    std::string_view digits = number.substr(start, i - start);
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    group(digits);
+    if (i == number.size()) return true;
+    if (number[i] != '.' && number[i] != '-' && number[i] != ' ') return false;
+    ++i;
+  }
+}
+
+// A channel number reduced for comparison: blanks around the whole allowed,
+// groups joined by ".". So "25.1", "25-1" and "25 1" all give "25.1", and
+// "702" gives "702". The empty text when the text is no channel number.
 std::string VirtualNumberKey(std::string_view text);
+
+// The remap view's renaming rule: a widescreen program ("16:9") whose name
+// does not end in "DT" takes the name + "DT" when the listing has a station
+// of that name.
+bool TakesDTName(std::string_view aspect, std::string_view name);
+inline constexpr std::string_view kDTSuffix = "DT";
 
 }  // namespace chanxref

@@ -109,23 +109,23 @@ class FirstIndex {
   }
 
   // out(i, Find(key_at(i))) for i = 0..n-1 in order. Keys are read a few
-  // turns ahead of their lookup; ahead(i), called earlier still, may
-  // prefetch what key_at(i) will read.
-  template <typename KeyAt, typename Ahead, typename Out>
-  void FindEach(std::size_t n, KeyAt key_at, Ahead ahead, Out out) const {
+  // turns ahead of their lookup; when key_at also tells where key i lies
+  // (key_at.Where(i)), that is asked for earlier still.
+  template <typename KeyAt, typename Out>
+  void FindEach(std::size_t n, KeyAt key_at, Out out) const {
     if (slots_.empty()) {
       for (std::size_t i = 0; i < n; ++i) out(i, 0);
       return;
     }
     std::uint64_t hashes[kRing];
     const std::size_t lead = std::min(n, 2 * kStep);
-    for (std::size_t i = 0; i < std::min(n, 3 * kStep); ++i) ahead(i);
+    for (std::size_t i = 0; i < std::min(n, 3 * kStep); ++i) PrefetchKey(key_at, i);
     for (std::size_t i = 0; i < lead; ++i) {
       hashes[i % kRing] = KeyHash(key_at(i));
       if (i < kStep) PrefetchSlot(hashes[i % kRing]);
     }
     for (std::size_t i = 0; i < n; ++i) {
-      if (i + 3 * kStep < n) ahead(i + 3 * kStep);
+      if (i + 3 * kStep < n) PrefetchKey(key_at, i + 3 * kStep);
       if (i + 2 * kStep < n) {
         hashes[(i + 2 * kStep) % kRing] = KeyHash(key_at(i + 2 * kStep));
         PrefetchSlot(hashes[(i + 2 * kStep) % kRing]);
@@ -164,6 +164,11 @@ class FirstIndex {
   static constexpr std::size_t kRing = 32;  // > 2 * kStep
 
   void PrefetchSlot(std::uint64_t hash) const { __builtin_prefetch(&slots_[(hash >> 32) & mask_]); }
+
+  template <typename KeyAt>
+  static void PrefetchKey(const KeyAt& key_at, std::size_t i) {
+    if constexpr (requires { key_at.Where(i); }) __builtin_prefetch(key_at.Where(i));
+  }
 
   // Prefetches the record that the home slot of `hash` names, when its tag
   // matches: the record a lookup will compare.
@@ -213,18 +218,28 @@ FirstIndex<FieldKey<Record>> IndexByField(const std::vector<Record>& list, int c
   return index;
 }
 
-// Records 1..count grouped by key: for each record the first record with
-// its key, and for each first record how many records share the key.
+// Records 1..count grouped by key, in list order: for each record the
+// first and the next record with its key, and for each first record how
+// many records have its key. A record for which `member` is false is in no
+// group: its first is 0.
 template <typename KeyOf>
 class KeyGroups {
  public:
-  KeyGroups(KeyOf key_of, int count)
+  KeyGroups(KeyOf key_of, int count) : KeyGroups(std::move(key_of), count, [](int) { return true; }) {}
+  template <typename Member>
+  KeyGroups(KeyOf key_of, int count, Member member)
       : index_(std::move(key_of), static_cast<std::size_t>(count)),
         first_of_(static_cast<std::size_t>(count) + 1, 0),
+        next_(static_cast<std::size_t>(count) + 1, 0),
         size_(static_cast<std::size_t>(count) + 1, 0) {
+    std::vector<int> last(static_cast<std::size_t>(count) + 1, 0);  // of each group so far
     for (int number = 1; number <= count; ++number) {
+      if (!member(number)) continue;
       const int first = index_.Insert(number);
       first_of_[static_cast<std::size_t>(number)] = first;
+      int& last_of_group = last[static_cast<std::size_t>(first)];
+      if (last_of_group != 0) next_[static_cast<std::size_t>(last_of_group)] = number;
+      last_of_group = number;
       ++size_[static_cast<std::size_t>(first)];
     }
   }
@@ -233,12 +248,15 @@ class KeyGroups {
   int First(const typename FirstIndex<KeyOf>::Key& key) const { return index_.Find(key); }
   // The first record with the key of record `number`.
   int FirstOf(int number) const { return first_of_[static_cast<std::size_t>(number)]; }
+  // The record after `number` with its key, or 0 after the last.
+  int Next(int number) const { return next_[static_cast<std::size_t>(number)]; }
   // How many records have the key whose first record is `first`.
   int Size(int first) const { return size_[static_cast<std::size_t>(first)]; }
 
  private:
   FirstIndex<KeyOf> index_;
   std::vector<int> first_of_;
+  std::vector<int> next_;
   std::vector<int> size_;
 };
 

@@ -1,45 +1,34 @@
 #pragma once
-// The lineup table: seven columns, one row per station of the lineup. Cells
-// are kept in one byte arena with offsets, since a large lineup has many
-// short cells and a heap string per cell would cost several times the input.
+// The lineup view, and a provider's lineup as values per station (what the
+// lineup audit reads). The view fills LineupTable (core/lineup_table.h) and
+// StationList from a provider's three texts, then prints the rows sorted on
+// the chosen column.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/built_view.h"
+#include "core/lineup_table.h"
+#include "core/name_list.h"
+#include "core/state.h"
 #include "core/table_model.h"
 #include "core/text.h"
 #include "core/text_pane.h"
-#include "core/view_list.h"
 
 namespace chanxref {
 
-class LineupTableT {
- public:
-  static constexpr int kColumns = 7;
-  void Clear();
-  int Rows() const { return static_cast<int>(cells_.size() / kColumns); }
-  void EnsureRows(int rows);
-  // Room for `rows` rows and `bytes` bytes of cells.
-  void Reserve(std::size_t rows, std::size_t bytes);
-  void Set(int column, int row, std::string_view text);
-  std::string_view Get(int column, int row) const;
-  // Prefetch hints for reading rows out of order: a row's cells, and the
-  // texts its cells name (read its cells first).
-  void PrefetchCells(int row) const;
-  void PrefetchTexts(int row) const;
-
- private:
-  struct Cell {
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-  };
-  std::vector<Cell> cells_;
-  std::string arena_;
+// The lineup's columns: the machine formats' name and the sort drop-down's
+// entry of each, in column order.
+struct LineupColumn {
+  std::string_view name;
+  std::string_view sort_entry;
 };
-
-extern LineupTableT LineupTable;
+inline constexpr LineupColumn kLineupColumns[LineupTableT::kColumns] = {
+    {"StnNum", "StnNum"}, {"Lineup", "Lineup"},    {"Override", "Override"},  {"PhyOverride", "Phy-Override"},
+    {"Avail", "Avail"},   {"StaName", "Sta Name"}, {"Channel", "Channel "},
+};
 
 // Calls use(station, value) for each "station,value;" entry of a provider
 // text: the value runs from the first "," to the first ";" (empty when the
@@ -57,10 +46,6 @@ void ForEachLineupEntry(std::string_view text, Use use) {
   }
 }
 
-// The position of the first data source (0..data_source_count-1) whose
-// provider id equals `provider_id` byte for byte, or -1.
-int DataSourceOfProvider(std::string_view provider_id, int data_source_count);
-
 // Calls use(station) for each station of an unavailable list: every station
 // is ended by a ","; the text after the last "," is not a station.
 template <typename Use>
@@ -70,6 +55,40 @@ void ForEachUnavailable(std::string_view list, Use use) {
     list.remove_prefix(static_cast<std::size_t>(p));
   }
 }
+
+// Calls mark(position) for each station of the context provider's
+// unavailable list (that of the first of the context's data sources with
+// its id) that `stations` holds, with its position there. Returns that data
+// source, or -1 when none has the provider's id.
+template <typename Mark>
+int ForEachUnavailableStation(const ViewContext& context, const NameList& stations, Mark mark) {
+  const int d = DataSourceOfProvider(context.provider_id, context.data_source_count);
+  if (d == -1) return -1;
+  ForEachUnavailable(TableEntry(UnavailableStations, d), [&stations, &mark](std::string_view station) {
+    const int r = stations.Find(station);
+    if (r != -1) mark(r);
+  });
+  return d;
+}
+
+// A provider's lineup read as the lineup view reads it: the stations its
+// three texts name, in the order first met, found ignoring case; a later
+// entry replaces an earlier value. Values point into the provider's texts.
+struct ProviderLineup {
+  enum Text { kLineup, kOverride, kPhysical };
+  struct Station {
+    std::string_view values[3];
+    bool named[3] = {false, false, false};  // the text has an entry for it
+    bool unavailable = false;
+    // Some text gives it a value.
+    bool Maps() const;
+  };
+  NameList stations;
+  std::vector<Station> rows;  // by position in `stations`
+  int data_source = -1;       // whose unavailable list was read, or -1
+};
+// Empty when the context has no provider.
+ProviderLineup ReadProviderLineup(const ViewContext& context);
 
 // Reads "station,value;" entries of `text` into `column` (1-3) and appends
 // stations met for the first time to StationList.
@@ -86,14 +105,8 @@ void SortComboBoxChange(int selected_position);
 // The lineup of the context's provider: LineupTable and StationList
 // rebuilt, rows in the sorted order. A sort key that is not an integer
 // ends the view with its ConvertError once the header is printed; the
-// table and StationList keep what the run built. Never refuses.
+// table and StationList keep what the run built.
 BuiltView BuildLineupTable(const ViewContext& context);
 void PrintLineupTable(const Table& table, TextPane& pane);
-// The lineup of the provider at `provider_index` (-1: none) whose id is
-// `provider_id`; `data_source_count` data sources are searched for its
-// unavailable list.
-void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id, int data_source_count);
-// The same with the provider's id taken from ProviderList.
-void ShowLineupClick(TextPane& pane, int provider_index);
 
 }  // namespace chanxref

@@ -5,65 +5,19 @@
 // once, in the order that sort's first pass converts them (rows 1, 0, 2, 3,
 // ...), so a bad key fails with the same text, and a stable sort follows.
 
+#include "core/lineup.h"
+
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <numeric>
-#include <optional>
 #include <utility>
 
 #include "core/errors.h"
 #include "core/first_index.h"
-#include "core/huge_pages.h"
-#include "core/lineup.h"
+#include "core/row_printer.h"
 #include "core/sort_keys.h"
-#include "core/state.h"
-#include "core/text.h"
 
 namespace chanxref {
-
-LineupTableT LineupTable;
-
-void LineupTableT::Clear() {
-  cells_.clear();
-  arena_.clear();
-}
-
-void LineupTableT::EnsureRows(int rows) {
-  if (rows > Rows()) cells_.resize(static_cast<std::size_t>(rows) * kColumns);
-}
-
-void LineupTableT::Reserve(std::size_t rows, std::size_t bytes) {
-  cells_.reserve(rows * kColumns);
-  AdviseHugePages(cells_.data() + cells_.size(), cells_.data() + cells_.capacity());
-  arena_.reserve(bytes);
-  AdviseHugePages(arena_.data() + arena_.size(), arena_.data() + arena_.capacity());
-}
-
-void LineupTableT::Set(int column, int row, std::string_view text) {
-  EnsureRows(row + 1);
-  Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
-  cell.offset = arena_.size();
-  cell.length = text.size();
-  arena_.append(text);
-}
-
-void LineupTableT::PrefetchCells(int row) const {
-  const Cell* cells = cells_.data() + static_cast<std::size_t>(row) * kColumns;
-  __builtin_prefetch(cells);
-  __builtin_prefetch(cells + kColumns - 1);
-}
-
-void LineupTableT::PrefetchTexts(int row) const {
-  const Cell* cells = cells_.data() + static_cast<std::size_t>(row) * kColumns;
-  for (int column = 0; column < kColumns; ++column) __builtin_prefetch(arena_.data() + cells[column].offset);
-}
-
-std::string_view LineupTableT::Get(int column, int row) const {
-  if (row < 0 || row >= Rows()) return {};
-  const Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
-  return std::string_view(arena_).substr(cell.offset, cell.length);
-}
 
 void ParseLineupString(std::string_view text, int column) {
   ForEachLineupEntry(text, [column](std::string_view station, std::string_view value) {
@@ -71,33 +25,43 @@ void ParseLineupString(std::string_view text, int column) {
   });
 }
 
-int DataSourceOfProvider(std::string_view provider_id, int data_source_count) {
-  for (int d = 0; d < data_source_count; ++d) {
-    if (TableEntry(DsProviderIds, d) == provider_id) return d;
+bool ProviderLineup::Station::Maps() const {
+  for (int t = 0; t < 3; ++t) {
+    if (named[t] && !values[t].empty()) return true;
   }
-  return -1;
+  return false;
+}
+
+ProviderLineup ReadProviderLineup(const ViewContext& context) {
+  ProviderLineup lineup;
+  if (context.provider_index == -1) return lineup;
+  const auto read = [&lineup, &context](const std::vector<std::string>& texts, ProviderLineup::Text which) {
+    const std::string_view text = TableEntry(texts, context.provider_index);
+    ForEachLineupEntry(text, [&lineup, which](std::string_view station, std::string_view value) {
+      const auto r = static_cast<std::size_t>(lineup.stations.FindOrAppend(station));
+      if (r >= lineup.rows.size()) lineup.rows.resize(r + 1);
+      lineup.rows[r].values[which] = value;
+      lineup.rows[r].named[which] = true;
+    });
+  };
+  read(Lineups, ProviderLineup::kLineup);
+  read(LineupOverrides, ProviderLineup::kOverride);
+  read(PhysicalOverrides, ProviderLineup::kPhysical);
+  lineup.data_source = ForEachUnavailableStation(
+      context, lineup.stations, [&lineup](int r) { lineup.rows[static_cast<std::size_t>(r)].unavailable = true; });
+  return lineup;
 }
 
 const std::vector<std::string>& SortEntries() {
-  static const std::vector<std::string> entries = {"StnNum",   "Lineup",   "Override", "Phy-Override",
-                                                   "Avail",    "Sta Name", "Channel "};
+  static const std::vector<std::string> entries = [] {
+    std::vector<std::string> names;
+    for (const LineupColumn& column : kLineupColumns) names.emplace_back(column.sort_entry);
+    return names;
+  }();
   return entries;
 }
 
 void SortComboBoxChange(int selected_position) { SortColumn = selected_position; }
-
-namespace {
-
-void MarkUnavailable(std::string_view provider_id, int data_source_count) {
-  const int d = DataSourceOfProvider(provider_id, data_source_count);
-  if (d == -1) return;
-  ForEachUnavailable(TableEntry(UnavailableStations, d), [](std::string_view station) {
-    const int r = StationList.Find(station);
-    if (r != -1) LineupTable.Set(4, r, "no");
-  });
-}
-
-}  // namespace
 
 std::vector<int> PlacementOrder(int rows) {
   std::vector<int> order(static_cast<std::size_t>(rows));
@@ -136,59 +100,57 @@ std::vector<int> PlacementOrder(int rows) {
 
 namespace {
 
-// The rows of LineupTable in the order they print.
-class LineupRows : public CellSource {
+// The rows of the lineup's cells in the order they print. Sorted rows lie
+// anywhere in the table: their cells and texts are asked for early.
+class LineupRows : public RowSource {
  public:
-  explicit LineupRows(std::vector<int> order) : order_(std::move(order)) {}
+  LineupRows(std::shared_ptr<const LineupCells> cells, std::vector<int> order)
+      : cells_(std::move(cells)), order_(std::move(order)) {}
   std::size_t Rows() const override { return order_.size(); }
-  std::optional<std::string_view> At(std::size_t row, std::size_t column) const override {
-    return LineupTable.Get(static_cast<int>(column), order_[row]);
+  // An empty cell prints as blanks: the lineup has no missing cells.
+  void Read(std::size_t row, CellValue* cells) const override {
+    for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
   }
-  // An empty cell prints as blanks: the lineup has no missing cells. Sorted
-  // rows lie anywhere in the table: the cells of a row a little ahead, and
-  // their texts when their cells are here, are asked for early.
-  void ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const override {
-    if (row + 2 * kAhead < order_.size()) LineupTable.PrefetchCells(order_[row + 2 * kAhead]);
-    if (row + kAhead < order_.size()) LineupTable.PrefetchTexts(order_[row + kAhead]);
-    for (std::size_t column = 0; column < columns; ++column) {
-      shown[column] = LineupTable.Get(static_cast<int>(column), order_[row]);
-    }
-  }
+  bool ReadsAnywhere() const override { return true; }
+  void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
+  void PrefetchTexts(std::size_t row) const override { cells_->PrefetchTexts(order_[row]); }
 
  private:
-  static constexpr std::size_t kAhead = 8;
+  std::shared_ptr<const LineupCells> cells_;
   std::vector<int> order_;
 };
 
-}  // namespace
-
-BuiltView BuildLineupTable(const ViewContext& context) {
-  LineupTable.Clear();
-  StationList.Clear();
-  if (context.provider_index != -1) {
-    // Every entry ends with a ";" but the last: the longest of the three
-    // texts gives the stations when the overrides name lineup stations, as
-    // they mostly do, and the texts bound the cells' bytes they hold.
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-    for (const auto* list : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
-      const std::string_view text = TableEntry(*list, context.provider_index);
-      entries = std::max(entries, static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1);
-      bytes += text.size();
-    }
-    StationList.Reserve(entries);
-    LineupTable.Reserve(entries, bytes);
-    ParseLineupString(TableEntry(Lineups, context.provider_index), 1);
-    ParseLineupString(TableEntry(LineupOverrides, context.provider_index), 2);
-    ParseLineupString(TableEntry(PhysicalOverrides, context.provider_index), 3);
-    MarkUnavailable(context.provider_id, context.data_source_count);
+// Every entry ends with a ";" but the last: the longest of the three texts
+// gives the stations when the overrides name lineup stations, as they
+// mostly do, and the texts bound the cells' bytes they hold.
+void ReserveForProvider(int provider) {
+  std::size_t entries = 0;
+  std::size_t bytes = 0;
+  for (const auto* list : {&Lineups, &LineupOverrides, &PhysicalOverrides}) {
+    const std::string_view text = TableEntry(*list, provider);
+    entries = std::max(entries, static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1);
+    bytes += text.size();
   }
-  const int rows = StationList.Count();
+  StationList.Reserve(entries);
+  LineupTable.Reserve(entries, bytes);
+}
+
+void ReadProviderTexts(const ViewContext& context) {
+  ReserveForProvider(context.provider_index);
+  ParseLineupString(TableEntry(Lineups, context.provider_index), 1);
+  ParseLineupString(TableEntry(LineupOverrides, context.provider_index), 2);
+  ParseLineupString(TableEntry(PhysicalOverrides, context.provider_index), 3);
+  ForEachUnavailableStation(context, StationList, [](int r) { LineupTable.Set(4, r, "no"); });
+}
+
+// The station number of each row, and the name and channel of the first
+// Zap2It station with it, read whatever the loaded flag says.
+void JoinListing(int rows) {
   LineupTable.EnsureRows(rows);
   const auto stations = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StnNum);
   stations.FindEach(
-      static_cast<std::size_t>(rows), [](std::size_t r) { return std::string_view(StationList.Entry(static_cast<int>(r))); },
-      [](std::size_t) {},
+      static_cast<std::size_t>(rows),
+      [](std::size_t r) { return std::string_view(StationList.Entry(static_cast<int>(r))); },
       [](std::size_t r, int found) {
         const int row = static_cast<int>(r);
         LineupTable.Set(0, row, StationList.Entry(row));
@@ -198,44 +160,38 @@ BuiltView BuildLineupTable(const ViewContext& context) {
           LineupTable.Set(6, row, s.Channel);
         }
       });
+}
+
+std::vector<std::string> LineupColumnNames() {
+  std::vector<std::string> names;
+  for (const LineupColumn& column : kLineupColumns) names.emplace_back(column.name);
+  return names;
+}
+
+}  // namespace
+
+BuiltView BuildLineupTable(const ViewContext& context) {
+  LineupTable.Clear();
+  StationList.Clear();
+  if (context.provider_index != -1) ReadProviderTexts(context);
+  const int rows = StationList.Count();
+  JoinListing(rows);
   BuiltView built;
-  built.table = Table("lineup", {"StnNum", "Lineup", "Override", "PhyOverride", "Avail", "StaName", "Channel"});
-  std::vector<int> order;
+  built.table = Table(LineupColumnNames());
   try {
-    order = PlacementOrder(rows);
+    built.table.SetRows(std::make_shared<LineupRows>(LineupTable.Pin(), PlacementOrder(rows)));
   } catch (const ConvertError&) {
     built.error = std::current_exception();
-    return built;
   }
-  built.table.SetSource(std::make_shared<LineupRows>(std::move(order)));
   return built;
 }
 
 void PrintLineupTable(const Table& table, TextPane& pane) {
-  pane.ClearPane();
-  pane.AddLine("  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel");
-  pane.AddLine("--------- ------- -------- ------------ ----- -------- -------");
   static const RowFormat row("%9s%8s%9s%13s   %2s  %-8s%8s");
-  std::vector<std::string_view> cells(LineupTableT::kColumns);
-  std::string line;
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    table.ShownRow(r, cells.data());
-    line.clear();
-    row.Append(line, cells.data(), cells.size());
-    pane.AddLineBytes(line);
-  }
-}
-
-void ShowLineupClick(TextPane& pane, int provider_index, std::string_view provider_id, int data_source_count) {
-  ViewContext context;
-  context.provider_index = provider_index;
-  context.provider_id = provider_id;
-  context.data_source_count = data_source_count;
-  ShowView(ViewId::Lineup, pane, context);
-}
-
-void ShowLineupClick(TextPane& pane, int provider_index) {
-  ShowView(ViewId::Lineup, pane, ProviderContext(provider_index));
+  PrintRows(table, pane,
+            {"  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel",
+             "--------- ------- -------- ------------ ----- -------- -------"},
+            row);
 }
 
 }  // namespace chanxref

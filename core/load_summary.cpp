@@ -78,7 +78,7 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 Table FilesTable() {
-  Table table("files", {"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver", "Device"});
+  Table table({"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver", "Device"});
   for (const FileSlot& slot : FileSlots()) {
     const SlotLoad& load = SlotLoads[slot.tag];
     const std::optional<std::string_view> file =

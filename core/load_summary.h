@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/built_view.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
 

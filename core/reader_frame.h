@@ -17,6 +17,7 @@
 
 #include "core/huge_pages.h"
 #include "core/input_file.h"
+#include "core/pinned_list.h"
 #include "core/records.h"
 #include "core/state.h"
 
@@ -66,6 +67,7 @@ template <typename Record, typename LineStep>
 bool RunReaderFrame(const std::string& name, std::vector<Record>& list, int& count, LineStep step) {
   if (!FileExists(name)) return false;
   OpenInputFile(name);
+  HandOverList(list);
   if (list.size() < static_cast<std::size_t>(ListCapacity)) list.resize(ListCapacity);
   count = 0;
   list[0] = Record{};

@@ -17,11 +17,14 @@ Layout Fit(const std::vector<ReportColumn>& columns, const Table& table) {
   Layout layout;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (columns[c].title == nullptr) continue;
-    std::size_t width = std::string_view(columns[c].title).size();
-    for (std::size_t r = 0; r < table.RowCount(); ++r) width = std::max(width, table.Shown(r, c).size());
     layout.shown.push_back(c);
-    layout.widths.push_back(width);
+    layout.widths.push_back(std::string_view(columns[c].title).size());
   }
+  table.ForEachRow([&layout](std::size_t, const CellValue* cells) {
+    for (std::size_t i = 0; i < layout.shown.size(); ++i) {
+      layout.widths[i] = std::max(layout.widths[i], Shown(cells[layout.shown[i]]).size());
+    }
+  });
   return layout;
 }
 
@@ -66,10 +69,10 @@ std::vector<std::string> SummaryLines(const Table& table) {
 
 }  // namespace
 
-Table ReportTable(const char* view, const std::vector<ReportColumn>& columns) {
+Table ReportTable(const std::vector<ReportColumn>& columns) {
   std::vector<std::string> keys;
   for (const ReportColumn& column : columns) keys.emplace_back(column.key);
-  return Table(view, std::move(keys));
+  return Table(std::move(keys));
 }
 
 void PrintReportTable(const std::vector<ReportColumn>& columns, const Table& table, TextPane& pane) {
@@ -84,9 +87,9 @@ void PrintReportTable(const std::vector<ReportColumn>& columns, const Table& tab
     dashes[c].assign(i + 1 == layout.shown.size() ? title : layout.widths[i], '-');
   }
   pane.AddLine(FormatLine(columns, layout, [&](std::size_t c) { return std::string_view(dashes[c]); }));
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
-    pane.AddLine(FormatLine(columns, layout, [&](std::size_t c) { return table.Shown(r, c); }));
-  }
+  table.ForEachRow([&](std::size_t, const CellValue* cells) {
+    pane.AddLine(FormatLine(columns, layout, [cells](std::size_t c) { return Shown(cells[c]); }));
+  });
   pane.AddLine("");
   for (std::string& line : SummaryLines(table)) pane.AddLine(std::move(line));
 }

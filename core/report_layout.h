@@ -26,7 +26,7 @@ struct ReportColumn {
 };
 
 // A table with the report's column names.
-Table ReportTable(const char* view, const std::vector<ReportColumn>& columns);
+Table ReportTable(const std::vector<ReportColumn>& columns);
 
 void PrintReportTable(const std::vector<ReportColumn>& columns, const Table& table, TextPane& pane);
 

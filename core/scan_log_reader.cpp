@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/input_file.h"
+#include "core/pinned_list.h"
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -152,6 +153,7 @@ bool TryLoadScanLog(const std::string& name) {
       record.Aspect.clear();
     }
   }
+  HandOverList(SiliconDustList);
   SiliconDustList = std::move(records);
   SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
   return true;

@@ -1,6 +1,7 @@
 #include "core/state.h"
 
-#include "core/lineup.h"
+#include "core/lineup_table.h"
+#include "core/pinned_list.h"
 #include "core/text_pane.h"
 
 namespace chanxref {
@@ -68,7 +69,17 @@ const CaptureDevice& Device(int number) {
   return Devices[static_cast<std::size_t>(number)];
 }
 
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count) {
+  for (int d = 0; d < data_source_count; ++d) {
+    if (TableEntry(DsProviderIds, d) == provider_id) return d;
+  }
+  return -1;
+}
+
 void ResetState() {
+  HandOverList(Zap2ItList);
+  HandOverList(SiliconDustList);
+  HandOverList(SageScanList);
   Zap2ItList.clear();
   SiliconDustList.clear();
   SageScanList.clear();

@@ -76,6 +76,9 @@ extern int DeviceCount;
 const std::string& TableEntry(const std::vector<std::string>& table, int position);
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
+// The position of the first data source (0..data_source_count-1) whose
+// provider id equals `provider_id` byte for byte, or -1.
+int DataSourceOfProvider(std::string_view provider_id, int data_source_count);
 
 // What the last load of each file slot (by tag, core/slot_list.h) did, for
 // the load summary.
@@ -93,7 +96,8 @@ extern SlotLoad SlotLoads[4];
 extern NameList StationList;
 extern int SortColumn;
 
-// Empties every list, table and flag, and detaches the lists' observers.
+// Empties every list, table and flag, and detaches the lists' observers;
+// tables that pin the record lists keep them.
 void ResetState();
 
 }  // namespace chanxref

@@ -50,21 +50,37 @@ void AppendCsvHeader(const std::vector<std::string>& columns, std::string& out) 
   out += "\r\n";
 }
 
-void AppendTsvRow(const Table& table, std::size_t r, std::string& out) {
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+void AppendTsvRow(const CellValue* cells, std::size_t columns, std::string& out) {
+  for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out += '\t';
-    AppendTsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
+    AppendTsvField(Windows1252ToUtf8(cells[c].value_or("")), out);
   }
   out += '\n';
 }
 
-void AppendCsvRow(const Table& table, std::size_t r, std::string& out) {
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+void AppendCsvRow(const CellValue* cells, std::size_t columns, std::string& out) {
+  for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out += ',';
-    AppendCsvField(Windows1252ToUtf8(table.Cell(r, c)), out);
+    AppendCsvField(Windows1252ToUtf8(cells[c].value_or("")), out);
   }
   out += "\r\n";
 }
+
+// The rows numbered in `rows`, in that order.
+template <typename Use>
+void ForEachListedRow(const Table& table, std::span<const std::size_t> rows, Use use) {
+  std::vector<CellValue> cells(table.columns.size());
+  for (const std::size_t r : rows) {
+    table.ReadRow(r, cells.data());
+    use(static_cast<const CellValue*>(cells.data()));
+  }
+}
+
+const class NoRows : public RowSource {
+ public:
+  std::size_t Rows() const override { return 0; }
+  void Read(std::size_t, CellValue*) const override {}
+} kNoRows;
 
 }  // namespace
 
@@ -77,107 +93,131 @@ bool ParseTableFormat(std::string_view name, TableFormat& format) {
   return true;
 }
 
-void Table::Add(std::string_view text) {
-  cells_.push_back(Slot{arena_.size(), text.size()});
-  arena_.append(text);
+// Added cells in one byte arena with offsets: a large table has many short
+// cells, and a string per cell would cost several times their bytes.
+class Table::Cells : public RowSource {
+ public:
+  explicit Cells(std::size_t columns) : columns_(columns) {}
+  std::size_t Rows() const override { return columns_ == 0 ? 0 : slots_.size() / columns_; }
+  void Read(std::size_t row, CellValue* cells) const override {
+    const Slot* slot = slots_.data() + row * columns_;
+    for (std::size_t c = 0; c < columns_; ++c) {
+      cells[c] = slot[c].offset == kMissing ? CellValue()
+                                            : CellValue(std::string_view(arena_).substr(slot[c].offset, slot[c].length));
+    }
+  }
+  std::optional<RowMark> Mark(std::size_t row) const override {
+    return row < marks_.size() ? marks_[row] : std::nullopt;
+  }
+
+  void Add(std::string_view text) {
+    slots_.push_back(Slot{arena_.size(), text.size()});
+    arena_.append(text);
+  }
+  void AddMissing() { slots_.push_back(Slot{kMissing, 0}); }
+  void Reserve(std::size_t rows) { slots_.reserve(rows * columns_); }
+  void SetMark(std::size_t row, RowMark mark) {
+    if (marks_.size() <= row) marks_.resize(row + 1);
+    marks_[row] = mark;
+  }
+
+ private:
+  static constexpr std::uint64_t kMissing = ~std::uint64_t{0};
+  struct Slot {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+  };
+  std::size_t columns_;
+  std::vector<Slot> slots_;
+  std::string arena_;
+  std::vector<std::optional<RowMark>> marks_;  // by row, as far as any was set
+};
+
+const RowSource& Table::Source() const {
+  if (rows_) return *rows_;
+  if (cells_) return *cells_;
+  return kNoRows;
 }
 
-void Table::AddMissing() { cells_.push_back(Slot{kMissing, 0}); }
+Table::Cells& Table::OwnCells() {
+  if (!cells_) {
+    cells_ = std::make_shared<Cells>(columns.size());
+  } else if (cells_.use_count() > 1) {
+    cells_ = std::make_shared<Cells>(*cells_);
+  }
+  return *cells_;
+}
 
-void Table::AddRow(std::initializer_list<std::optional<std::string_view>> cells) {
-  for (const std::optional<std::string_view>& cell : cells) {
+void Table::Add(std::string_view text) { OwnCells().Add(text); }
+
+void Table::AddMissing() { OwnCells().AddMissing(); }
+
+void Table::AddRow(std::initializer_list<CellValue> cells) {
+  Cells& own = OwnCells();
+  for (const CellValue& cell : cells) {
     if (cell) {
-      Add(*cell);
+      own.Add(*cell);
     } else {
-      AddMissing();
+      own.AddMissing();
     }
   }
 }
 
-void Table::SetMark(std::size_t row, RowMark mark) {
-  if (marks_.size() <= row) marks_.resize(row + 1);
-  marks_[row] = mark;
+void Table::AddRow(std::initializer_list<CellValue> cells, RowMark mark) {
+  AddRow(cells);
+  SetMark(RowCount() - 1, mark);
 }
 
-RowMark Table::Mark(std::size_t row) const {
-  if (row < marks_.size() && marks_[row]) return *marks_[row];
+void Table::ReserveRows(std::size_t rows) { OwnCells().Reserve(rows); }
+
+void Table::SetMark(std::size_t row, RowMark mark) { OwnCells().SetMark(row, mark); }
+
+RowMark Table::Mark(std::size_t row, const CellValue* cells) const {
+  if (const std::optional<RowMark> mark = Source().Mark(row)) return *mark;
   for (std::size_t column = 0; column < columns.size(); ++column) {
-    if (Missing(row, column)) return RowMark::Unmatched;
+    if (!cells[column]) return RowMark::Unmatched;
   }
   return RowMark::Clean;
 }
 
-void Table::ReserveRows(std::size_t rows) { cells_.reserve(rows * columns.size()); }
-
-void Table::Keep() {
-  if (!source_) return;
-  const std::shared_ptr<const CellSource> source = std::move(source_);
-  const std::size_t rows = source->Rows();
-  cells_.clear();
-  arena_.clear();
-  ReserveRows(rows);
-  for (std::size_t r = 0; r < rows; ++r) {
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const std::optional<std::string_view> cell = source->At(r, c);
-      if (cell) {
-        Add(*cell);
-      } else {
-        AddMissing();
-      }
-    }
-  }
+RowMark Table::Mark(std::size_t row) const {
+  std::vector<CellValue> cells(columns.size());
+  ReadRow(row, cells.data());
+  return Mark(row, cells.data());
 }
 
-std::string_view Table::Cell(std::size_t row, std::size_t column) const {
-  if (source_) return source_->At(row, column).value_or(std::string_view());
-  const Slot& slot = At(row, column);
-  if (slot.offset == kMissing) return {};
-  return std::string_view(arena_).substr(slot.offset, slot.length);
-}
-
-std::string_view Table::Shown(std::size_t row, std::size_t column) const {
-  if (source_) return source_->At(row, column).value_or(std::string_view(PlaceholderText));
-  return Missing(row, column) ? std::string_view(PlaceholderText) : Cell(row, column);
-}
-
-void CellSource::ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const {
-  for (std::size_t column = 0; column < columns; ++column) {
-    shown[column] = At(row, column).value_or(std::string_view(PlaceholderText));
-  }
-}
-
-void Table::ShownRow(std::size_t row, std::string_view* shown) const {
-  if (source_) {
-    source_->ShownRow(row, columns.size(), shown);
-    return;
-  }
-  for (std::size_t column = 0; column < columns.size(); ++column) shown[column] = Shown(row, column);
+CellValue Table::At(std::size_t row, std::size_t column) const {
+  std::vector<CellValue> cells(columns.size());
+  ReadRow(row, cells.data());
+  return cells[column];
 }
 
 std::vector<std::string> Table::Row(std::size_t row) const {
-  std::vector<std::string> cells;
-  for (std::size_t column = 0; column < columns.size(); ++column) cells.emplace_back(Shown(row, column));
-  return cells;
+  std::vector<CellValue> cells(columns.size());
+  ReadRow(row, cells.data());
+  std::vector<std::string> shown;
+  for (const CellValue& cell : cells) shown.emplace_back(Shown(cell));
+  return shown;
 }
 
 void AppendTsv(const Table& table, std::string& out) {
   AppendTsvHeader(table.columns, out);
-  for (std::size_t r = 0; r < table.RowCount(); ++r) AppendTsvRow(table, r, out);
+  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendTsvRow(cells, table.columns.size(), out); });
 }
 
 void AppendTsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
   AppendTsvHeader(table.columns, out);
-  for (const std::size_t r : rows) AppendTsvRow(table, r, out);
+  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendTsvRow(cells, table.columns.size(), out); });
 }
 
 void AppendCsv(const Table& table, std::string& out) {
   AppendCsvHeader(table.columns, out);
-  for (std::size_t r = 0; r < table.RowCount(); ++r) AppendCsvRow(table, r, out);
+  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendCsvRow(cells, table.columns.size(), out); });
 }
 
 void AppendCsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
   AppendCsvHeader(table.columns, out);
-  for (const std::size_t r : rows) AppendCsvRow(table, r, out);
+  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendCsvRow(cells, table.columns.size(), out); });
 }
 
 void AppendJson(const Table& table, std::string& out) {
@@ -195,15 +235,15 @@ void AppendJson(const Table& table, std::string& out) {
   out += ",\"columns\":";
   out += Json(table.columns).dump();
   out += ",\"rows\":[";
-  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+  table.ForEachRow([&](std::size_t r, const CellValue* cells) {
     out += r > 0 ? ",{" : "{";
     for (std::size_t c = 0; c < keys.size(); ++c) {
       if (c > 0) out += ',';
       out += keys[c];
-      out += table.Missing(r, c) ? "null" : Json(Windows1252ToUtf8(table.Cell(r, c))).dump();
+      out += cells[c] ? Json(Windows1252ToUtf8(*cells[c])).dump() : "null";
     }
     out += '}';
-  }
+  });
   out += ']';
   if (!table.summary.empty()) {
     Json summary = Json::object();

@@ -18,6 +18,15 @@
 //   view's name when the table has one. Keys keep the column order.
 // A cell where a join found nothing is data, not the placeholder the text
 // prints: an empty field in TSV and CSV, null in JSON.
+//
+// Who owns what. A Table is a value: its names, column names, title and
+// summary are its own, and its rows are a RowSource that the copies of a
+// table share and keep alive. Cells added to a table (Add, AddRow) are the
+// table's own. A table of the loaded state reads it where it stands, through
+// a source that pins what it reads (core/pinned_list.h, and the lineup's
+// cells): whatever replaces or changes pinned records hands them over to
+// the pins first. So a table may outlive every load, view and reset that
+// comes after it, and prints the same whenever and wherever it is printed.
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/records.h"
+
 namespace chanxref {
 
 // How a row reads at a glance: a clean match; a row where a join or every
@@ -36,87 +47,108 @@ namespace chanxref {
 // (an ambiguous match, a conflict, a disagreement).
 enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict };
 
-// Where the cells of a table built from the loaded lists come from: the
-// records themselves, read where they stand, so that printing a table costs
-// no copy of its bytes.
-class CellSource {
+// A cell's bytes; nullopt for a missing cell (a join found nothing).
+using CellValue = std::optional<std::string_view>;
+
+// The cell as the text tables print it: the placeholder for a missing cell.
+inline std::string_view Shown(const CellValue& cell) { return cell ? *cell : std::string_view(PlaceholderText); }
+
+// Where a table's rows come from.
+class RowSource {
  public:
-  virtual ~CellSource() = default;
+  virtual ~RowSource() = default;
   virtual std::size_t Rows() const = 0;
-  // The cell's bytes; nullopt for a missing cell.
-  virtual std::optional<std::string_view> At(std::size_t row, std::size_t column) const = 0;
-  // The cells of a whole row as the text prints them (the placeholder for
-  // a missing cell) into shown[0..columns-1]: one call where a printer
-  // reads every cell.
-  virtual void ShownRow(std::size_t row, std::size_t columns, std::string_view* shown) const;
+  // The cells of row `row` into cells[0..columns-1]: the one way rows are
+  // read.
+  virtual void Read(std::size_t row, CellValue* cells) const = 0;
+  // The mark a source gives a row; nullopt leaves it to the cells.
+  virtual std::optional<RowMark> Mark(std::size_t) const { return std::nullopt; }
+  // For a reader that walks the rows in order (Table::ForEachRow), a
+  // source whose rows lie anywhere in memory asks early for what Read(row)
+  // will touch: first, some rows ahead, where the row's cells are (the
+  // records it joins, or its cells read out of order); then, fewer rows
+  // ahead, the texts they name.
+  virtual bool ReadsAnywhere() const { return false; }
+  virtual void PrefetchRow(std::size_t) const {}
+  virtual void PrefetchTexts(std::size_t) const {}
 };
 
 // A table's rows as cells of bytes. A cell may be missing: a join found
-// nothing for it (the text tables print the placeholder there). A table
-// holds its cells in one byte arena (a large table has many short cells),
-// or reads them from a CellSource.
+// nothing for it (the text tables print the placeholder there).
 class Table {
  public:
   Table() = default;
-  Table(std::string view_name, std::vector<std::string> column_names)
-      : view(std::move(view_name)), columns(std::move(column_names)) {}
+  explicit Table(std::vector<std::string> column_names) : columns(std::move(column_names)) {}
 
-  std::string view;                 // the view's name as the command line spells it
+  // The view's name as the command line spells it and as the window calls
+  // it; the view list sets both from its entry (names of static storage).
+  std::string_view view;
+  std::string_view caption;
   std::vector<std::string> columns;  // column names of the machine formats
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
   std::string title;  // a line that names what a report is of, above its header
-  // The view had no list to join its rows to (the SiliconDust listing
-  // without a Zap2It listing): its text shows a fixed tail for those cells.
-  bool join_skipped = false;
 
-  // Cells read from the loaded records. Such a table reads the lists when
-  // its cells are read: print it before anything loads or changes them, or
-  // Keep it first.
-  void SetSource(std::shared_ptr<const CellSource> source) { source_ = std::move(source); }
-  // Copies the cells of a source into the table, so it no longer depends on
-  // the loaded lists.
-  void Keep();
+  // Rows read from a source, shared with the table's copies.
+  void SetRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }
 
-  // Cells are added row by row, in column order.
+  // Or cells added row by row, in column order.
   void Add(std::string_view text);
   void AddMissing();
   // A whole row; nullopt for a missing cell.
-  void AddRow(std::initializer_list<std::optional<std::string_view>> cells);
+  void AddRow(std::initializer_list<CellValue> cells);
+  void AddRow(std::initializer_list<CellValue> cells, RowMark mark);
   void ReserveRows(std::size_t rows);
-
-  // The mark of a row; unless set, Unmatched for a row with a missing
-  // cell and Clean otherwise.
+  // The mark of an added row; unless set, Unmatched for a row with a
+  // missing cell and Clean otherwise.
   void SetMark(std::size_t row, RowMark mark);
+
+  std::size_t RowCount() const { return Source().Rows(); }
+  // Row `row`'s cells into cells[0..columns.size()-1].
+  void ReadRow(std::size_t row, CellValue* cells) const { Source().Read(row, cells); }
+  // use(row, cells) for every row in order, the rows ahead asked for early.
+  template <typename Use>
+  void ForEachRow(Use use) const;
+  // The mark of a row whose cells are `cells`.
+  RowMark Mark(std::size_t row, const CellValue* cells) const;
   RowMark Mark(std::size_t row) const;
 
-  std::size_t RowCount() const {
-    if (source_) return source_->Rows();
-    return columns.empty() ? 0 : cells_.size() / columns.size();
-  }
-  bool Missing(std::size_t row, std::size_t column) const {
-    return source_ ? !source_->At(row, column) : At(row, column).offset == kMissing;
-  }
+  // One cell, for a reader that wants a few (a grid painting what it
+  // shows; a test): the row read for it.
+  CellValue At(std::size_t row, std::size_t column) const;
   // The cell's bytes; the empty text for a missing cell.
-  std::string_view Cell(std::size_t row, std::size_t column) const;
-  // The cell as the text tables print it: the placeholder for a missing cell.
-  std::string_view Shown(std::size_t row, std::size_t column) const;
+  std::string_view Cell(std::size_t row, std::size_t column) const { return At(row, column).value_or(""); }
+  bool Missing(std::size_t row, std::size_t column) const { return !At(row, column); }
   // A row's cells as printed, for tests and diagnostics.
   std::vector<std::string> Row(std::size_t row) const;
-  // A row's cells as the text prints them, into shown[0..columns-1].
-  void ShownRow(std::size_t row, std::string_view* shown) const;
 
  private:
-  static constexpr std::uint64_t kMissing = ~std::uint64_t{0};
-  struct Slot {
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-  };
-  const Slot& At(std::size_t row, std::size_t column) const { return cells_[row * columns.size() + column]; }
-  std::shared_ptr<const CellSource> source_;  // null: the cells below
-  std::vector<Slot> cells_;
-  std::string arena_;
-  std::vector<std::optional<RowMark>> marks_;  // by row, as far as any was set
+  class Cells;
+  // How many rows ahead ForEachRow asks for a row's texts; the row itself
+  // is asked for twice as far ahead.
+  static constexpr std::size_t kReadAhead = 8;
+
+  const RowSource& Source() const;
+  Cells& OwnCells();
+
+  std::shared_ptr<const RowSource> rows_;  // null: no rows
+  // The cells added, when they are the rows: shared with copies until one
+  // of them adds more.
+  std::shared_ptr<Cells> cells_;
 };
+
+template <typename Use>
+void Table::ForEachRow(Use use) const {
+  const RowSource& source = Source();
+  const std::size_t rows = source.Rows();
+  const bool ahead = source.ReadsAnywhere();
+  std::vector<CellValue> cells(columns.size());
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (ahead && r + 2 * kReadAhead < rows) source.PrefetchRow(r + 2 * kReadAhead);
+    if (ahead && r + kReadAhead < rows) source.PrefetchTexts(r + kReadAhead);
+    source.Read(r, cells.data());
+    use(r, static_cast<const CellValue*>(cells.data()));
+  }
+}
 
 enum class TableFormat { Text, Tsv, Csv, Json };
 

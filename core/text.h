@@ -128,13 +128,14 @@ std::array<std::uint64_t, N> ShortTextByteMasks(std::string_view text, const cha
   const std::size_t size = text.size();
   for (std::size_t at = 0; at < size; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // The block's bytes that belong to the text. (Clearing the rest here
+    // rather than in the masks at the end keeps them in registers.)
+    const unsigned in_text = size - at >= 16 ? 0xFFFFu : (1u << (size - at)) - 1;
     for (std::size_t i = 0; i < N; ++i) {
       const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(bytes[i]))));
-      masks[i] |= std::uint64_t{hits} << at;
+      masks[i] |= std::uint64_t{hits & in_text} << at;
     }
   }
-  const std::uint64_t in_text = (std::uint64_t{1} << size) - 1;
-  for (std::uint64_t& mask : masks) mask &= in_text;
   return masks;
 #else
   return ShortTextByteMasksPlain(text, bytes);
@@ -179,5 +180,13 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `text` without leading and trailing blanks, tabs, CR, LF, VT and FF.
 std::string_view TrimBlanks(std::string_view text);
+
+// `text` without leading and trailing blanks (byte 32 only), as numbers
+// in cells are read.
+inline std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace chanxref

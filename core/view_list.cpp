@@ -1,10 +1,14 @@
 #include "core/view_list.h"
 
+#include <string>
 #include <utility>
 
 #include "core/lineup.h"
+#include "core/lineup_audit.h"
 #include "core/load_summary.h"
-#include "core/reports.h"
+#include "core/loading.h"
+#include "core/match_report.h"
+#include "core/scan_diff_report.h"
 #include "core/state.h"
 #include "core/views.h"
 
@@ -27,17 +31,84 @@ BuiltView BuildFilesTable(const ViewContext&) { return {{}, FilesTable(), {}}; }
 
 const std::vector<ViewInfo>& Views() {
   static const std::vector<ViewInfo> views = {
-      {ViewId::Zap2It, "zap2it", "", "the guide's stations: name, channel and station number", false, true, BuildZap2ItTable, PrintZap2ItTable},
-      {ViewId::SiliconDust, "silicondust", "", "the tuner scan's programs, with the guide station of the same name", false, true, BuildSiliconDustTable, PrintSiliconDustTable},
-      {ViewId::Remap, "remap", "", "for each channel of Sage's scan, the guide channel and station to remap it to", false, true, BuildRemapTable, PrintRemapTable},
-      {ViewId::Lineup, "lineup", "", "a provider's lineup with its overrides, unavailable stations and guide names", true, true, BuildLineupTable, PrintLineupTable},
-      {ViewId::Matches, "matches", "Match report", "how each Sage channel matched a guide station, and what to check", false, true, BuildMatchReport, PrintMatchReport},
-      {ViewId::ScanDiff, "scandiff", "Scan comparison", "where Sage's scan and the tuner scan disagree", false, true, BuildScanDiffReport, PrintScanDiffReport},
-      {ViewId::Audit, "audit", "Lineup audit", "what in a provider's lineup needs attention", true, true, BuildAuditReport, PrintAuditReport},
-      {ViewId::Devices, "devices", "", "the capture devices of the properties file", false, false, BuildDevicesTable, PrintDevicesTable},
-      {ViewId::DataSources, "datasources", "", "the EPG data sources of the properties file", false, false, BuildDataSourcesTable, PrintDataSourcesTable},
-      {ViewId::Files, "files", "", "which files were read, as what, with how many records, and why a load gave none",
-       false, true, BuildFilesTable, PrintFilesTable},
+      {.id = ViewId::Zap2It,
+       .name = "zap2it",
+       .caption = "Zap2It Listing",
+       .shows = "the guide's stations: name, channel and station number",
+       .build = BuildZap2ItTable,
+       .print = PrintZap2ItTable,
+       .needs = {kZap2ItSlot},
+       .refusal = "You must first identify a valid Zap2It text file."},
+      {.id = ViewId::SiliconDust,
+       .name = "silicondust",
+       .caption = "SiliconDust Listing",
+       .shows = "the tuner scan's programs, with the guide station of the same name",
+       .build = BuildSiliconDustTable,
+       .print = PrintSiliconDustTable,
+       .needs = {kSiliconDustSlot}},
+      {.id = ViewId::Remap,
+       .name = "remap",
+       .caption = "Remap Suggestions",
+       .shows = "for each channel of Sage's scan, the guide channel and station to remap it to",
+       .build = BuildRemapTable,
+       .print = PrintRemapTable,
+       .needs = {kZap2ItSlot, kSiliconDustSlot, kSageScanSlot},
+       .refusal = "You must first identify the first three files."},
+      {.id = ViewId::Lineup,
+       .name = "lineup",
+       .caption = "Lineup",
+       .shows = "a provider's lineup with its overrides, unavailable stations and guide names",
+       .build = BuildLineupTable,
+       .print = PrintLineupTable,
+       .takes_provider = true},
+      {.id = ViewId::Matches,
+       .name = "matches",
+       .caption = "Match report",
+       .shows = "how each Sage channel matched a guide station, and what to check",
+       .build = BuildMatchReport,
+       .print = PrintMatchReport,
+       .needs = {kZap2ItSlot, kSiliconDustSlot, kSageScanSlot},
+       .report = true},
+      {.id = ViewId::ScanDiff,
+       .name = "scandiff",
+       .caption = "Scan comparison",
+       .shows = "where Sage's scan and the tuner scan disagree",
+       .build = BuildScanDiffReport,
+       .print = PrintScanDiffReport,
+       .needs = {kSiliconDustSlot, kSageScanSlot},
+       .report = true},
+      // Without a listing every station would be "not in listing".
+      {.id = ViewId::Audit,
+       .name = "audit",
+       .caption = "Lineup audit",
+       .shows = "what in a provider's lineup needs attention",
+       .build = BuildAuditReport,
+       .print = PrintAuditReport,
+       .needs = {kZap2ItSlot, kSagePropertiesSlot},
+       .report = true,
+       .takes_provider = true},
+      {.id = ViewId::Devices,
+       .name = "devices",
+       .caption = "Capture Devices",
+       .shows = "the capture devices of the properties file",
+       .build = BuildDevicesTable,
+       .print = PrintDevicesTable,
+       .needs = {kSagePropertiesSlot},
+       .machine_formats = false},
+      {.id = ViewId::DataSources,
+       .name = "datasources",
+       .caption = "Data Sources",
+       .shows = "the EPG data sources of the properties file",
+       .build = BuildDataSourcesTable,
+       .print = PrintDataSourcesTable,
+       .needs = {kSagePropertiesSlot},
+       .machine_formats = false},
+      {.id = ViewId::Files,
+       .name = "files",
+       .caption = "Files Read",
+       .shows = "which files were read, as what, with how many records, and why a load gave none",
+       .build = BuildFilesTable,
+       .print = PrintFilesTable},
   };
   return views;
 }
@@ -56,20 +127,41 @@ const ViewInfo* FindView(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+// The sentence the view refuses with, or the empty text when every file it
+// needs is loaded.
+std::string Refusal(const ViewInfo& view) {
+  std::string notice = MissingFilesNotice(view.needs);
+  if (notice.empty() || view.refusal.empty()) return notice;
+  return std::string(view.refusal);
+}
+
+BuiltView Run(const ViewInfo& view, const ViewContext& context) {
+  std::string refusal = Refusal(view);
+  if (!refusal.empty()) return {std::move(refusal), {}, {}, nullptr};
+  BuiltView built = view.build(context);
+  built.table.view = view.name;
+  built.table.caption = view.caption;
+  if (built.print == nullptr) built.print = view.print;
+  return built;
+}
+
+}  // namespace
+
 BuiltView BuildView(ViewId id, const ViewContext& context) {
-  BuiltView built = View(id).build(context);
+  BuiltView built = Run(View(id), context);
   if (built.error) std::rethrow_exception(built.error);
   return built;
 }
 
 std::optional<Table> ShowView(ViewId id, TextPane& pane, const ViewContext& context) {
-  const ViewInfo& view = View(id);
-  BuiltView built = view.build(context);
+  BuiltView built = Run(View(id), context);
   if (!built.refusal.empty()) {
     pane.ShowNotice(built.refusal);
     return std::nullopt;
   }
-  view.print(built.table, pane);
+  built.print(built.table, pane);
   if (built.error) std::rethrow_exception(built.error);
   return std::move(built.table);
 }

@@ -1,16 +1,19 @@
 #pragma once
 // Every view by name, and the one way to run one. A view builds its table
-// once from the loaded state (or refuses, with the sentence of its notice);
-// its text is that table printed through the view's own headers and row
-// format, and the machine formats print the same table. The window's
-// buttons and report drop-down and the command line's views all come here.
+// once from the loaded state; its text is that table printed through the
+// view's own headers and row format, and the machine formats print the same
+// table. A view whose files are not loaded refuses with the sentence of its
+// notice. The window's buttons and report drop-down and the command line's
+// views all come here.
+//
+// An eighth view is an entry below and a builder and printer of its own
+// file (core/CMakeLists.txt lists the file).
 
-#include <exception>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/built_view.h"
 #include "core/table_model.h"
 #include "core/text_pane.h"
 
@@ -18,37 +21,23 @@ namespace chanxref {
 
 enum class ViewId { Zap2It, SiliconDust, Remap, Lineup, Matches, ScanDiff, Audit, Devices, DataSources, Files };
 
-// What a view reads besides the loaded state: the selected provider (the
-// lineup and the audit).
-struct ViewContext {
-  int provider_index = -1;  // -1: none selected
-  std::string provider_id;
-  int data_source_count = 0;  // data sources searched for the unavailable list
-};
-
 // The provider at `provider_index` of ProviderList, with every data source.
 ViewContext ProviderContext(int provider_index);
 
-// A built view: its table, or the sentence it refuses with.
-struct BuiltView {
-  std::string refusal;  // not empty: the view refused; nothing else is set
-  Table table;
-  // An error that ended the view once its header lines were due (the
-  // lineup's conversion error): the table holds no rows, and the error
-  // follows the header.
-  std::exception_ptr error;
-};
-
 struct ViewInfo {
   ViewId id;
-  std::string_view name;    // as the command line spells it
-  std::string_view report;  // the window's "Report:" entry; empty for other views
-  std::string_view shows;   // one line on what it shows, for the command line's help
-  bool takes_provider;
-  bool machine_formats;  // also printed as TSV, CSV and JSON, not only as text
+  std::string_view name;     // as the command line spells it
+  std::string_view caption;  // as the window calls it: on its button after "Show ", and over its grid
+  std::string_view shows;    // one line on what it shows, for the command line's help
   BuiltView (*build)(const ViewContext&);
-  // Clears the pane and prints the table as text.
-  void (*print)(const Table&, TextPane&);
+  TablePrinter print;
+  // The file slots it needs loaded, and the sentence it refuses with when
+  // one is not; an empty sentence names the files missing.
+  std::vector<int> needs = {};
+  std::string_view refusal = {};
+  bool report = false;          // an entry of the window's "Report:" list, by its caption
+  bool takes_provider = false;  // reads the selected provider
+  bool machine_formats = true;  // also printed as TSV, CSV and JSON, not only as text
 };
 
 // The views in the order the command line's usage lists them.
@@ -57,7 +46,8 @@ const ViewInfo& View(ViewId id);
 // nullptr for a name that is no view.
 const ViewInfo* FindView(std::string_view name);
 
-// Builds the view; rethrows the error of a view that failed after its header.
+// Builds the view, or refuses; rethrows the error of a view that failed
+// after its header.
 BuiltView BuildView(ViewId id, const ViewContext& context);
 
 // Runs the view into the pane as its button does: a refusal shows its

@@ -35,6 +35,7 @@
 
 #include "core/errors.h"
 #include "core/input_file.h"
+#include "core/pinned_list.h"
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -298,6 +299,7 @@ bool TryLoadXmltv(const std::string& name) {
     throw FormatError(name + ": line " + std::to_string(failure->line) + ", column " +
                       std::to_string(failure->column) + ": " + failure->message);
   }
+  HandOverList(Zap2ItList);
   Zap2ItList = std::move(parse.Records());
   Zap2ItCount = static_cast<int>(Zap2ItList.size()) - 1;
   return true;

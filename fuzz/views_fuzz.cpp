@@ -19,7 +19,6 @@
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
 
@@ -82,7 +81,7 @@ void CheckLineup(int provider, int sort_column) {
   LinesPane pane = PaneWithText();
   std::string error;
   try {
-    ShowLineupClick(pane, provider);
+    ShowView(ViewId::Lineup, pane, ProviderContext(provider));
   } catch (const ConvertError& e) {
     error = e.Text();
   }
@@ -125,24 +124,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     LinesPane pane = PaneWithText();
-    ShowZap2ItClick(pane);
+    ShowView(ViewId::Zap2It, pane, {});
     CheckPane(pane, ref::Zap2ItView(), 0, "Zap2It listing");
   }
   std::vector<SiliconDustData> programs = SiliconDustList;
   {
     LinesPane pane = PaneWithText();
-    ShowHDHRClick(pane);
+    ShowView(ViewId::SiliconDust, pane, {});
     CheckPane(pane, ref::HdhrView(programs), 1, "SiliconDust listing");
   }
   {
     LinesPane pane = PaneWithText();
-    ShowRemapClick(pane);
+    ShowView(ViewId::Remap, pane, {});
     CheckPane(pane, ref::RemapView(programs), 2, "remap suggestions");
     FUZZ_CHECK(SiliconDustList == programs, "the renaming pass renamed other programs than expected");
   }
   {
     LinesPane pane = PaneWithText();
-    ShowHDHRClick(pane);
+    ShowView(ViewId::SiliconDust, pane, {});
     CheckPane(pane, ref::HdhrView(programs), 1, "SiliconDust listing after the remap");
   }
   CheckLineup(provider, sort_column);

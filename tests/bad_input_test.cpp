@@ -44,7 +44,6 @@
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 #include "fuzz/reference.h"
 #include "tests/test_util.h"
 

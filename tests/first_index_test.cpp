@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,6 +38,17 @@ TEST(FirstIndex, FindGivesTheFirstRecordOfAKeyAndZeroForNone) {
   EXPECT_EQ(IndexByField(list, 11, &Zap2ItData::StaName).Find("K0"), 0);
 }
 
+// A batch's keys that tell where each lies, noting the furthest asked for.
+struct KeysThatTellWhere {
+  const std::vector<std::string>* keys;
+  std::size_t* last_where;
+  std::string_view operator()(std::size_t i) const { return keys->at(i); }
+  const void* Where(std::size_t i) const {
+    *last_where = std::max(*last_where, i + 1);
+    return &keys->at(i);
+  }
+};
+
 // Every batch length near the look-ahead's steps (8 and 16 keys) and well
 // past them, with keys that hit, repeat and miss.
 TEST(FirstIndex, FindEachAgreesWithFindAtEveryBatchLength) {
@@ -48,15 +60,12 @@ TEST(FirstIndex, FindEachAgreesWithFindAtEveryBatchLength) {
       for (std::size_t i = 0; i < n; ++i) keys[i] = "K" + std::to_string((i * 7919) % (static_cast<std::size_t>(records) + 5));
       std::vector<int> found(n, -1);
       std::vector<int> asked(n, 0);
-      std::size_t last_ahead = 0;
-      index.FindEach(
-          n, [&](std::size_t i) { return std::string_view(keys.at(i)); },
-          [&](std::size_t i) { last_ahead = std::max(last_ahead, i + 1); },
-          [&](std::size_t i, int f) {
-            ++asked.at(i);
-            found.at(i) = f;
-          });
-      EXPECT_LE(last_ahead, n);
+      std::size_t last_where = 0;
+      index.FindEach(n, KeysThatTellWhere{&keys, &last_where}, [&](std::size_t i, int f) {
+        ++asked.at(i);
+        found.at(i) = f;
+      });
+      EXPECT_LE(last_where, n);
       for (std::size_t i = 0; i < n; ++i) {
         ASSERT_EQ(asked[i], 1) << records << " records, " << n << " keys, key " << i;
         ASSERT_EQ(found[i], index.Find(keys[i])) << records << " records, " << n << " keys, key " << i;
@@ -65,7 +74,7 @@ TEST(FirstIndex, FindEachAgreesWithFindAtEveryBatchLength) {
   }
 }
 
-TEST(FirstIndex, KeyGroupsCountTheRecordsOfEachKey) {
+TEST(FirstIndex, KeyGroupsChainAndCountTheRecordsOfEachKey) {
   const auto list = Stations(10, 4);
   const auto groups = GroupByField(list, 10, &Zap2ItData::StaName);
   EXPECT_EQ(groups.First("K1"), 2);
@@ -73,6 +82,17 @@ TEST(FirstIndex, KeyGroupsCountTheRecordsOfEachKey) {
   EXPECT_EQ(groups.Size(2), 3);   // records 2, 6, 10
   EXPECT_EQ(groups.Size(4), 2);   // records 4, 8
   EXPECT_EQ(groups.First("K9"), 0);
+  EXPECT_EQ(groups.Next(2), 6);
+  EXPECT_EQ(groups.Next(6), 10);
+  EXPECT_EQ(groups.Next(10), 0);
+  // Without record 2 its key's group starts at record 6.
+  const KeyGroups<FieldKey<Zap2ItData>> members(FieldKey<Zap2ItData>{&list, &Zap2ItData::StaName}, 10,
+                                                [](int number) { return number != 2; });
+  EXPECT_EQ(members.FirstOf(2), 0);
+  EXPECT_EQ(members.First("K1"), 6);
+  EXPECT_EQ(members.FirstOf(10), 6);
+  EXPECT_EQ(members.Size(6), 2);
+  EXPECT_EQ(members.Next(6), 10);
 }
 
 }  // namespace

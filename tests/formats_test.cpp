@@ -69,7 +69,8 @@ TEST(FormatsTest, EachFormatEscapesHostileValues) {
   };
   for (const EscapeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Table table("t", {"v", "w"});
+    Table table({"v", "w"});
+    table.view = "t";
     table.AddRow({c.cell, "x"});
     std::string tsv, csv, json;
     AppendTsv(table, tsv);
@@ -84,7 +85,8 @@ TEST(FormatsTest, EachFormatEscapesHostileValues) {
 }
 
 TEST(FormatsTest, WholeTables) {
-  Table table("matches", {"A", "B"});
+  Table table({"A", "B"});
+  table.view = "matches";
   table.AddRow({"1", "x y"});
   table.AddRow({"", "2"});
   table.summary = {{"channels", 2}, {"name+DT", 0}};
@@ -97,7 +99,9 @@ TEST(FormatsTest, WholeTables) {
   EXPECT_EQ(out, R"({"view":"matches","columns":["A","B"],"rows":[{"A":"1","B":"x y"},{"A":"","B":"2"}],)"
                  R"("summary":{"channels":2,"name+DT":0}})" "\n");
   out.clear();
-  AppendTable(Table("zap2it", {"StaName"}), TableFormat::Json, out);
+  Table empty({"StaName"});
+  empty.view = "zap2it";
+  AppendTable(empty, TableFormat::Json, out);
   EXPECT_EQ(out, "{\"view\":\"zap2it\",\"columns\":[\"StaName\"],\"rows\":[]}\n");
   out.clear();
   AppendTable(table, TableFormat::Text, out);
@@ -107,7 +111,7 @@ TEST(FormatsTest, WholeTables) {
 // A missing cell reads as empty and shows as the placeholder; a row with
 // one is unmatched unless its view marked it otherwise.
 TEST(FormatsTest, MissingCellsAndRowMarks) {
-  Table table("t", {"a", "b"});
+  Table table({"a", "b"});
   table.AddRow({"x", std::nullopt});
   table.AddRow({"", "y"});
   table.AddRow({std::nullopt, "z"});
@@ -115,11 +119,25 @@ TEST(FormatsTest, MissingCellsAndRowMarks) {
   EXPECT_TRUE(table.Missing(0, 1));
   EXPECT_FALSE(table.Missing(1, 0));
   EXPECT_EQ(table.Cell(0, 1), "");
-  EXPECT_EQ(table.Shown(0, 1), "   -");
+  EXPECT_EQ(Shown(table.At(0, 1)), "   -");
   EXPECT_EQ(table.Row(2), (std::vector<std::string>{"   -", "z"}));
   EXPECT_EQ(table.Mark(0), RowMark::Unmatched);
   EXPECT_EQ(table.Mark(1), RowMark::Clean);
   EXPECT_EQ(table.Mark(2), RowMark::Conflict);
+}
+
+// A table is a value: a copy shows what the table showed, whatever either
+// of them is given afterwards.
+TEST(FormatsTest, CopiesOfATableAreApart) {
+  Table table({"a"});
+  table.AddRow({"1"});
+  Table copy = table;
+  copy.AddRow({"2"}, RowMark::Conflict);
+  table.AddRow({std::nullopt});
+  EXPECT_EQ(CsvText(table), "a\r\n1\r\n\r\n");
+  EXPECT_EQ(CsvText(copy), "a\r\n1\r\n2\r\n");
+  EXPECT_EQ(table.Mark(1), RowMark::Unmatched);
+  EXPECT_EQ(copy.Mark(1), RowMark::Conflict);
 }
 
 TEST(FormatsTest, FormatAndViewNames) {

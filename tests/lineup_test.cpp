@@ -13,6 +13,7 @@
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text_pane.h"
+#include "core/view_list.h"
 #include "fuzz/reference.h"
 #include "tests/state_fixtures.h"
 
@@ -72,7 +73,7 @@ TEST_F(LineupTest, ParseLineupStringEntries) {
 // station is first met over the three texts.
 TEST_F(LineupTest, RowsInFirstMetOrderAcrossTheThreeTexts) {
   SetProvider("101,5;102,6;", "103,x;101,y;", "104,p;102,q;");
-  ShowLineupClick(pane, 0, "P", 0);
+  ShowView(ViewId::Lineup, pane, {0, "P", 0});
   EXPECT_EQ(Stations(), (std::vector<std::string>{"101", "102", "103", "104"}));
   EXPECT_EQ(Column(1), (std::vector<std::string>{"5", "6", "", ""}));
   EXPECT_EQ(Column(2), (std::vector<std::string>{"y", "", "x", ""}));
@@ -80,13 +81,13 @@ TEST_F(LineupTest, RowsInFirstMetOrderAcrossTheThreeTexts) {
 }
 
 TEST_F(LineupTest, NoProviderOrEmptyTextsPrintTheHeaderOnly) {
-  ShowLineupClick(pane, -1, "", 0);
+  ShowView(ViewId::Lineup, pane, {-1, "", 0});
   EXPECT_EQ(pane.lines, kHeader);
   SetProvider("101,5;");
-  ShowLineupClick(pane, -1, "P", 0);
+  ShowView(ViewId::Lineup, pane, {-1, "P", 0});
   EXPECT_EQ(pane.lines, kHeader);
   SetProvider("");
-  ShowLineupClick(pane, 0, "P", 0);
+  ShowView(ViewId::Lineup, pane, {0, "P", 0});
   EXPECT_EQ(pane.lines, kHeader);
   EXPECT_TRUE(pane.notices.empty());
 }
@@ -104,7 +105,7 @@ TEST_F(LineupTest, LongTextsAreReadToTheEnd) {
   DsProviderIds = {"P"};
   UnavailableStations = {unavailable};
   SortColumn = -1;
-  ShowLineupClick(pane, 0, "P", 1);
+  ShowView(ViewId::Lineup, pane, {0, "P", 1});
   ASSERT_EQ(pane.lines.size(), 1502u);
   EXPECT_EQ(pane.lines.back(), "     1499" "       1" "         " "             " "   " "no" "  " "        " "        ");
   EXPECT_EQ(Column(4), std::vector<std::string>(1500, "no"));
@@ -137,7 +138,7 @@ TEST_F(LineupTest, UnavailableMarking) {
     SortComboBoxChange(-1);
     DsProviderIds = c.ids;
     UnavailableStations = c.lists;
-    ShowLineupClick(pane, 0, "P", c.count);
+    ShowView(ViewId::Lineup, pane, {0, "P", c.count});
     EXPECT_EQ(Stations(), (std::vector<std::string>{"101", "102", "A103"}));
     EXPECT_EQ(Column(4), c.marks);
   }
@@ -153,7 +154,7 @@ TEST_F(LineupTest, ZapItJoinAndRowLayout) {
             false);
   SetProvider("A5,1;   -,2;123456789012,3;", "a5,2;", "X,123456789012345;");
   SortColumn = -1;
-  ShowLineupClick(pane, 0, "P", 0);
+  ShowView(ViewId::Lineup, pane, {0, "P", 0});
   EXPECT_EQ(pane.lines, Lines(kHeader, {
       "       A5" "       1" "        2" "             " "   " "  " "  " "upper   " "       7",
       "        -" "       2" "         " "             " "   " "  " "  " "        " "        ",
@@ -187,7 +188,7 @@ class LineupSortTest : public LineupTest {
 
 TEST_F(LineupSortTest, UnsortedRowsAsPrinted) {
   SortComboBoxChange(-1);
-  ShowLineupClick(pane, 1);
+  ShowView(ViewId::Lineup, pane, ProviderContext(1));
   EXPECT_EQ(pane.lines, Lines(kHeader, {
       "       30" "     5&3" "      7-1" "          9-2" "   " "  " "  " "wxyz    " "       4",
       "       10" "      12" "        7" "          2-5" "   " "no" "  " "WABC    " "     2&9",
@@ -210,7 +211,7 @@ TEST_F(LineupSortTest, EveryColumnSortsAscendingWithTiesInStationOrder) {
     SCOPED_TRACE("column " + std::to_string(column));
     SortComboBoxChange(column);
     EXPECT_EQ(SortColumn, column);
-    ShowLineupClick(pane, 1);
+    ShowView(ViewId::Lineup, pane, ProviderContext(1));
     EXPECT_EQ(NumbersPrinted(), order);
   }
 }
@@ -220,7 +221,7 @@ TEST_F(LineupSortTest, ByteOrderOfNamesIsUnsigned) {
   Zap2ItList[3].StaName = "Bname";
   Zap2ItList[2].StaName = "Bnam";
   SortComboBoxChange(5);
-  ShowLineupClick(pane, 1);
+  ShowView(ViewId::Lineup, pane, ProviderContext(1));
   EXPECT_EQ(NumbersPrinted(), (std::vector<std::string>{"20", "10", "5", "30"}));
 }
 
@@ -261,7 +262,7 @@ TEST_F(LineupTest, ConversionErrorNamesTheFirstTextThatFails) {
     failed.AddLine("earlier text");
     const std::string message = "'" + c.failed + "' is not a valid integer value";
     try {
-      ShowLineupClick(failed, 0, "P", 0);
+      ShowView(ViewId::Lineup, failed, {0, "P", 0});
       ADD_FAILURE() << "no conversion error";
     } catch (const ConvertError& error) {
       EXPECT_EQ(error.what(), message);
@@ -277,14 +278,14 @@ TEST_F(LineupTest, ConversionErrorNamesTheFirstTextThatFails) {
 TEST_F(LineupTest, KeysThatNeedNoConversionNeverFail) {
   SetProvider("1,bad;");
   SortComboBoxChange(1);
-  ShowLineupClick(pane, 0, "P", 0);
+  ShowView(ViewId::Lineup, pane, {0, "P", 0});
   EXPECT_EQ(pane.lines, Lines(kHeader, {"        1" "     bad" "         " "             " "   " "  " "  "
                                     "        " "        "}));
   for (const int column : {-1, 2, 3, 4, 5}) {
     SCOPED_TRACE(column);
     SetProvider("1,bad;2,-;3,&;", "1,x;", "");
     SortComboBoxChange(column);
-    EXPECT_NO_THROW(ShowLineupClick(pane, 0, "P", 0));
+    EXPECT_NO_THROW(ShowView(ViewId::Lineup, pane, {0, "P", 0}));
     EXPECT_EQ(pane.lines.size(), 5u);
   }
 }
@@ -332,7 +333,7 @@ TEST_F(LineupTest, SortMatchesTheSelectionSortOnRandomTables) {
 
     std::string error;
     try {
-      ShowLineupClick(pane, 0, "P", 1);
+      ShowView(ViewId::Lineup, pane, {0, "P", 1});
     } catch (const ConvertError& e) {
       error = e.what();
     }

@@ -15,11 +15,9 @@
 #include "core/lineup.h"
 #include "core/loading.h"
 #include "core/report_layout.h"
-#include "core/reports.h"
 #include "core/state.h"
 #include "core/text_pane.h"
 #include "core/view_list.h"
-#include "core/views.h"
 #include "tests/state_fixtures.h"
 
 namespace chanxref {
@@ -475,10 +473,10 @@ bool HasRenameCandidate() {
 // the remap view itself.
 TEST_F(ReportsTest, NewViewsChangeNothingTheFourViewsPrintOrRead) {
   const std::vector<std::pair<const char*, void (*)(TextPane&)>> originals = {
-      {"zap2it", ShowZap2ItClick},
-      {"silicondust", ShowHDHRClick},
-      {"remap", ShowRemapClick},
-      {"lineup", [](TextPane& pane) { ShowLineupClick(pane, 0); }},
+      {"zap2it", [](TextPane& pane) { ShowView(ViewId::Zap2It, pane, {}); }},
+      {"silicondust", [](TextPane& pane) { ShowView(ViewId::SiliconDust, pane, {}); }},
+      {"remap", [](TextPane& pane) { ShowView(ViewId::Remap, pane, {}); }},
+      {"lineup", [](TextPane& pane) { ShowView(ViewId::Lineup, pane, ProviderContext(0)); }},
   };
   const std::vector<ViewId> new_views = {ViewId::Matches, ViewId::ScanDiff, ViewId::Audit,
                                             ViewId::Zap2It, ViewId::SiliconDust};
@@ -559,6 +557,46 @@ TEST_F(ReportsTest, TablesOfRefusingOrFailingViews) {
   SortColumn = 1;
   EXPECT_THROW(ShowView(ViewId::Lineup, pane, ProviderContext(0)), ConvertError);
   EXPECT_EQ(pane.lines.size(), 2u);
+}
+
+// The list views' tables read the records where they stand: the renaming
+// pass, the next lineup run, loads through every kind of reader and a reset
+// that come after a table change nothing it prints.
+TEST_F(ReportsTest, TablesKeepWhatTheyShowWhateverComesAfter) {
+  LoadExamples();
+  ASSERT_TRUE(HasRenameCandidate()) << "the sample data lost its widescreen rename case";
+  struct Shown {
+    ViewId view;
+    Table table;
+    std::string text;
+  };
+  std::vector<Shown> shown;
+  // The SiliconDust listing before the remap view renames its programs.
+  for (const ViewId view : {ViewId::Zap2It, ViewId::SiliconDust, ViewId::Remap, ViewId::Lineup}) {
+    LinesPane pane;
+    std::optional<Table> table = ShowView(view, pane, ProviderContext(0));
+    ASSERT_TRUE(table.has_value());
+    shown.push_back({view, *table, pane.Text() + CsvText(*table)});
+  }
+  const auto expect_unchanged = [&shown](const std::string& after) {
+    for (const Shown& s : shown) {
+      LinesPane pane;
+      View(s.view).print(s.table, pane);
+      EXPECT_EQ(pane.Text() + CsvText(s.table), s.text) << View(s.view).name << " after " << after;
+    }
+  };
+  expect_unchanged("the remap view renamed");
+  LinesPane pane;
+  ShowView(ViewId::Lineup, pane, ProviderContext(1));
+  expect_unchanged("another provider's lineup");
+  const std::string dir = CHANXREF_EXAMPLES_DIR;
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir + "/today/xmltv.xml"));
+  ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir + "/today/scan.txt"));
+  expect_unchanged("an XMLTV guide and a scan log loaded");
+  LoadExamples();
+  expect_unchanged("the files reloaded");
+  ResetState();
+  expect_unchanged("a reset");
 }
 
 // ---- The reports on the sample files ---------------------------------------------

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QtTest/QTest>
 
-#include "core/views.h"
+#include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/memo_pane.h"
 
@@ -57,7 +57,7 @@ TEST_F(PaneTest, ATwoMillionByteLineIsShownScrolledAndCopiedWhole) {
   QCoreApplication::processEvents();
 
   chanxref::LinesPane expected;
-  chanxref::ShowZap2ItClick(expected);
+  chanxref::ShowView(chanxref::ViewId::Zap2It, expected, {});
   ASSERT_EQ(expected.lines.size(), 4u);
   EXPECT_EQ(memo.Text(), PaneText(expected));
   const QString line = DecodeBytes(expected.lines[2]);

@@ -6,6 +6,7 @@
 #include <QtTest/QTest>
 
 #include "core/lineup.h"
+#include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
 #include "ui/up_down.h"
@@ -217,7 +218,7 @@ TEST_F(PanelsTest, ShowLineupPrintsTheSelectedProviderSortedOnTheChosenColumn) {
     window.SortComboBoxChange();
     window.ShowLineup->click();
     chanxref::LinesPane expected;
-    chanxref::ShowLineupClick(expected, 0, "100472", 2);
+    chanxref::ShowView(chanxref::ViewId::Lineup, expected, {0, "100472", 2});
     EXPECT_EQ(window.Memo1->Text(), PaneText(expected)) << "column " << column;
     EXPECT_EQ(expected.lines.size(), 5u);
   }
@@ -225,7 +226,7 @@ TEST_F(PanelsTest, ShowLineupPrintsTheSelectedProviderSortedOnTheChosenColumn) {
   QTest::keyClick(window.ProviderIds, Qt::Key_Down);
   window.ShowLineup->click();
   chanxref::LinesPane expected;
-  chanxref::ShowLineupClick(expected, 1, "100509", 2);
+  chanxref::ShowView(chanxref::ViewId::Lineup, expected, {1, "100509", 2});
   EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
   EXPECT_EQ(expected.lines.size(), 3u);
 

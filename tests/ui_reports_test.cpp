@@ -7,7 +7,6 @@
 
 #include <optional>
 
-#include "core/reports.h"
 #include "core/table_model.h"
 #include "core/view_list.h"
 #include "tests/ui_window.h"

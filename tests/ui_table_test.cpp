@@ -36,7 +36,8 @@ chanxref::Table Built(chanxref::ViewId view, int provider_index) {
 // A table of one or more text columns, for the model on its own; a cell
 // "<missing>" is a join that found nothing.
 chanxref::Table MakeTable(std::vector<std::string> columns, const std::vector<std::vector<std::string>>& rows) {
-  chanxref::Table table("zap2it", std::move(columns));
+  chanxref::Table table(std::move(columns));
+  table.view = "zap2it";
   for (const auto& row : rows) {
     for (const std::string& cell : row) {
       if (cell == "<missing>") {

@@ -12,7 +12,7 @@
 #include <new>
 #include <unistd.h>
 
-#include "core/views.h"
+#include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
 #include "ui/up_down.h"
@@ -268,10 +268,10 @@ TEST_F(WindowTest, StartUpReadsTheDefaultFilesAndShowsTheirBareNames) {
 
   for (QPushButton* button : {window.ShowZap2It, window.ShowHDHR, window.ShowRemap}) {
     chanxref::LinesPane expected;
-    if (button == window.ShowZap2It) chanxref::ShowZap2ItClick(expected);
-    if (button == window.ShowHDHR) chanxref::ShowHDHRClick(expected);
+    if (button == window.ShowZap2It) chanxref::ShowView(chanxref::ViewId::Zap2It, expected, {});
+    if (button == window.ShowHDHR) chanxref::ShowView(chanxref::ViewId::SiliconDust, expected, {});
     button->click();
-    if (button == window.ShowRemap) chanxref::ShowRemapClick(expected);
+    if (button == window.ShowRemap) chanxref::ShowView(chanxref::ViewId::Remap, expected, {});
     EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
     EXPECT_GT(expected.lines.size(), 2u);
   }

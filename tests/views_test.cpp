@@ -11,7 +11,7 @@
 #include "core/records.h"
 #include "core/state.h"
 #include "core/text_pane.h"
-#include "core/views.h"
+#include "core/view_list.h"
 #include "fuzz/reference.h"
 #include "tests/state_fixtures.h"
 
@@ -43,7 +43,7 @@ TEST_F(ViewsTest, Zap2ItListingRows) {
              {"1", "5", "EIGHTCHR"},
              {"12345678", "123456789", "LONGNAME9"},
              {"7", "8", std::string("Caf\xE9\0X", 6)}});
-  ShowZap2ItClick(pane);
+  ShowView(ViewId::Zap2It, pane, {});
   EXPECT_EQ(pane.lines, Lines(kZap2ItHeader, {
       "WABC    " "       2" "     10",
       "   -    " "     4.1" "     20",
@@ -53,13 +53,13 @@ TEST_F(ViewsTest, Zap2ItListingRows) {
       std::string("Caf\xE9\0X  ", 8) + "       8" "      7",
   }));
   EXPECT_TRUE(pane.notices.empty());
-  ShowZap2ItClick(pane);
+  ShowView(ViewId::Zap2It, pane, {});
   EXPECT_EQ(pane.lines.size(), 8u);
 }
 
 TEST_F(ViewsTest, Zap2ItListingWithoutStationsPrintsHeaderOnly) {
   SetZap2It({});
-  ShowZap2ItClick(pane);
+  ShowView(ViewId::Zap2It, pane, {});
   EXPECT_EQ(pane.lines, kZap2ItHeader);
 }
 
@@ -68,16 +68,16 @@ TEST_F(ViewsTest, Zap2ItListingWithoutStationsPrintsHeaderOnly) {
 TEST_F(ViewsTest, RefusalsShowTheirSentenceAndChangeNothing) {
   struct Case {
     bool zap2it, silicondust, sage_scan;
-    void (*view)(TextPane&);
+    ViewId view;
     std::string notice;
   };
   const std::string remap_notice = "You must first identify the first three files.";
   const std::vector<Case> cases = {
-      {false, true, true, ShowZap2ItClick, "You must first identify a valid Zap2It text file."},
-      {true, false, true, ShowHDHRClick, "You must first identify the SiliconDust text file."},
-      {false, true, true, ShowRemapClick, remap_notice},
-      {true, false, true, ShowRemapClick, remap_notice},
-      {true, true, false, ShowRemapClick, remap_notice},
+      {false, true, true, ViewId::Zap2It, "You must first identify a valid Zap2It text file."},
+      {true, false, true, ViewId::SiliconDust, "You must first identify the SiliconDust text file."},
+      {false, true, true, ViewId::Remap, remap_notice},
+      {true, false, true, ViewId::Remap, remap_notice},
+      {true, true, false, ViewId::Remap, remap_notice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notice);
@@ -87,7 +87,7 @@ TEST_F(ViewsTest, RefusalsShowTheirSentenceAndChangeNothing) {
     SetSageScan({{"1-1-1", "1-1", "1"}}, c.sage_scan);
     LinesPane refused;
     refused.AddLine("earlier text");
-    c.view(refused);
+    ShowView(c.view, refused, {});
     EXPECT_EQ(refused.notices, std::vector<std::string>{c.notice});
     EXPECT_EQ(refused.lines, std::vector<std::string>{"earlier text"});
     EXPECT_EQ(SiliconDustList[1].GuideName, "WABC");  // no renaming when refused
@@ -113,7 +113,7 @@ TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
                   Program("9-4", "", "4:3"),
                   Program("9-5", "wabc", "4:3"),
                   long_values});
-  ShowHDHRClick(pane);
+  ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {
       "  8vsb" " " "8-3       " "  57000000" "    2.1" "     WABC" "      1080i" "   16:9" "       2" "     10",
       "     -" " " "9-1       " "         -" "      -" "      XYZ" "          -" "    4:3" "       -" "      -",
@@ -131,12 +131,12 @@ TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
 TEST_F(ViewsTest, SiliconDustListingWithoutZap2ItEndsInTheFixedTail) {
   SetZap2It({{"10", "2", "WABC"}}, false);
   SetSiliconDust({Program("8-3", "WABC", "16:9", "57000000")});
-  ShowHDHRClick(pane);
+  ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {
       "     -" " " "8-3       " "  57000000" "      -" "     WABC" "          -" "   16:9" "   -       -",
   }));
   SetSiliconDust({});
-  ShowHDHRClick(pane);
+  ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, kHDHRHeader);
 }
 
@@ -158,7 +158,7 @@ TEST_F(ViewsTest, RemapJoinsScanToProgramToStation) {
                {"99-1-1", "99-1", "99000"},
                {"--", "-", "0"},
                {"123456789AB", "8-3", "12345678901"}});
-  ShowRemapClick(pane);
+  ShowView(ViewId::Remap, pane, {});
   EXPECT_EQ(pane.lines, Lines(kRemapHeader, {
       "8-2-1     " "      2" "     WABC" "     10" "     57000" "  57000000",
       "9-5-1     " "      3" "   WXYZDT" "     11" "     63000" "  63000000",
@@ -169,7 +169,7 @@ TEST_F(ViewsTest, RemapJoinsScanToProgramToStation) {
       "123456789AB" "      2" "     WABC" "     10" "12345678901" "  57000000",
   }));
   SetSageScan({});
-  ShowRemapClick(pane);
+  ShowView(ViewId::Remap, pane, {});
   EXPECT_EQ(pane.lines, kRemapHeader);
 }
 
@@ -204,9 +204,9 @@ TEST_F(ViewsTest, RenamingPassRules) {
     SetZap2It(stations);
     SetSiliconDust({Program("1-1", c.name, c.aspect)});
     SetSageScan({});
-    ShowRemapClick(pane);
+    ShowView(ViewId::Remap, pane, {});
     EXPECT_EQ(SiliconDustList[1].GuideName, c.renamed);
-    ShowRemapClick(pane);  // never twice
+    ShowView(ViewId::Remap, pane, {});  // never twice
     EXPECT_EQ(SiliconDustList[1].GuideName, c.renamed);
     // The name as scanned stays beside it, for the reports.
     EXPECT_EQ(NameAsRead(SiliconDustList[1]), c.name);
@@ -223,15 +223,15 @@ TEST_F(ViewsTest, RenamedNamesShowInALaterSiliconDustListing) {
                              "       2" "     10";
   const std::string after = "     -" " " "8-3       " "  57000000" "      -" "   WABCDT" "          -" "   16:9"
                             "       3" "     11";
-  ShowHDHRClick(pane);
+  ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {before}));
   SageScanLoaded = false;
-  ShowRemapClick(pane);
-  ShowHDHRClick(pane);
+  ShowView(ViewId::Remap, pane, {});
+  ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {before}));
   SageScanLoaded = true;
-  ShowRemapClick(pane);
-  ShowHDHRClick(pane);
+  ShowView(ViewId::Remap, pane, {});
+  ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {after}));
 }
 
@@ -270,16 +270,16 @@ TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
     SetSiliconDust(programs);
     SetSageScan(channels);
 
-    ShowHDHRClick(pane);
+    ShowView(ViewId::SiliconDust, pane, {});
     EXPECT_EQ(pane.lines, ModelOfHdhr());
     Zap2ItLoaded = true;
     std::vector<SiliconDustData> renamed = SiliconDustList;
     const std::optional<std::vector<std::string>> expected = ref::RemapView(renamed);
     ASSERT_TRUE(expected.has_value());
-    ShowRemapClick(pane);
+    ShowView(ViewId::Remap, pane, {});
     EXPECT_EQ(pane.lines, *expected);
     EXPECT_EQ(SiliconDustList, renamed);
-    ShowHDHRClick(pane);
+    ShowView(ViewId::SiliconDust, pane, {});
     EXPECT_EQ(pane.lines, ModelOfHdhr());
   }
 }

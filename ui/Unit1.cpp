@@ -108,9 +108,14 @@ QStringList DialogFilters(int tag) {
 std::vector<chanxref::ViewId> Reports() {
   std::vector<chanxref::ViewId> reports;
   for (const chanxref::ViewInfo& view : chanxref::Views()) {
-    if (!view.report.empty()) reports.push_back(view.id);
+    if (view.report) reports.push_back(view.id);
   }
   return reports;
+}
+
+// The button that shows a view.
+QPushButton* ViewButton(QWidget* form, chanxref::ViewId view) {
+  return new QPushButton(QStringLiteral("Show ") + QString::fromLatin1(chanxref::View(view).caption), form);
 }
 
 }  // namespace
@@ -147,14 +152,14 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   Label12 = MakeLabel(this, "Label12", 24, 552, 56, 13, "EPG Name:");
   Label13 = MakeLabel(this, "Label13", 24, 568, 56, 13, "Provider ID:");
 
-  ShowZap2It = Place(new QPushButton(QStringLiteral("Show Zap2It Listing"), this), "ShowZap2It", 16, 208, 145, 25);
+  ShowZap2It = Place(ViewButton(this, chanxref::ViewId::Zap2It), "ShowZap2It", 16, 208, 145, 25);
   Place(Memo1, "Memo1", 408, 16, 681, 769);
   Memo1->setFont(MemoFont());
   Memo1->SetLines({"Memo1"});
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  ShowHDHR = Place(new QPushButton(QStringLiteral("Show SiliconDust Listing"), this), "ShowHDHR", 16, 240, 145, 25);
-  ShowRemap = Place(new QPushButton(QStringLiteral("Show Remap Suggestions"), this), "ShowRemap", 208, 224, 145, 25);
+  ShowHDHR = Place(ViewButton(this, chanxref::ViewId::SiliconDust), "ShowHDHR", 16, 240, 145, 25);
+  ShowRemap = Place(ViewButton(this, chanxref::ViewId::Remap), "ShowRemap", 208, 224, 145, 25);
   Zap2ItEdit = MakeEdit(this, "Zap2ItEdit", 16, 24);
   Button1 = Place(new TagButton(QStringLiteral("..."), chanxref::kZap2ItSlot, this), "Button1", 304, 24, 33, 20);
   SiliconDustEdit = MakeEdit(this, "SiliconDustEdit", 16, 72);
@@ -174,7 +179,7 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   Ds_ServiceLevel = MakeLabel(this, "Ds_ServiceLevel", 99, 536, 69, 17, "Service Level");
   Ds_EpgName = MakeLabel(this, "Ds_EpgName", 99, 552, 57, 17, "EPG Name");
   Ds_ProviderId = MakeLabel(this, "Ds_ProviderId", 99, 568, 57, 17, "Provider ID");
-  ShowLineup = Place(new QPushButton(QStringLiteral("Show Lineup"), this), "ShowLineup", 208, 456, 145, 25);
+  ShowLineup = Place(ViewButton(this, chanxref::ViewId::Lineup), "ShowLineup", 208, 456, 145, 25);
   SortComboBox = Place(new DropDown(this), "SortComboBox", 248, 488, 73, 21);
   for (const std::string& entry : chanxref::SortEntries()) SortComboBox->Appended(entry);
   // The reports sit in the free space below ShowRemap, clear of the device
@@ -182,7 +187,7 @@ TForm1::TForm1() : Memo1(new MemoView(this)), pane_(Memo1) {
   Label15 = MakeLabel(this, "Label15", 208, 258, 37, 13, "Report:");
   ReportComboBox = Place(new QComboBox(this), "ReportComboBox", 248, 256, 125, 21);
   for (const chanxref::ViewId report : Reports()) {
-    ReportComboBox->addItem(QString::fromLatin1(chanxref::View(report).report));
+    ReportComboBox->addItem(QString::fromLatin1(chanxref::View(report).caption));
   }
   ReportComboBox->setCurrentIndex(0);
   ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
@@ -332,8 +337,6 @@ void TForm1::ShowTableView(chanxref::ViewId view) {
         chanxref::ShowView(view, pane_, chanxref::ProviderContext(ProviderIds->currentIndex()));
     pane_.Flush();
     if (table) {
-      // The pane keeps showing this table after later loads change the lists.
-      table->Keep();
       last_table_ = std::move(table);
       if (table_window_ != nullptr) table_window_->ShowTable(*last_table_);
     }

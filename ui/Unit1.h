@@ -136,7 +136,8 @@ class TForm1 : public QWidget {
   QString dialog_folder_;  // where the file dialog first opens
   QString last_chosen_;    // the name the file dialog returned last
   // The table the pane shows, as raw values; none before the first view
-  // and after a view that failed.
+  // and after a view that failed. It pins the records it shows: later
+  // loads leave them to it.
   std::optional<chanxref::Table> last_table_;
   // The grid of the last table while it is open.
   QPointer<TableWindow> table_window_;

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <utility>
 
+#include "core/channel_keys.h"
+#include "core/text.h"
 #include "ui/cp1252.h"
 
 namespace {
@@ -36,24 +38,10 @@ const CodePage& Page() {
   return page;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Digit groups with one ".", "-" or blank between groups.
+// A number: a channel number's grammar, digit groups with one ".", "-" or
+// blank between groups.
 bool IsNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (true) {
-    if (i >= text.size() || !IsDigit(text[i])) return false;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    if (i == text.size()) return true;
-    if (text[i] != '.' && text[i] != '-' && text[i] != ' ') return false;
-    ++i;
-  }
+  return chanxref::ForEachNumberGroup(text, [](std::string_view) {});
 }
 
 // A number (IsNumber) as bytes that compare as its groups' values do, group
@@ -61,16 +49,11 @@ bool IsNumber(std::string_view text) {
 // then its digits without leading zeros. A number that ends sooner is a
 // prefix of the longer one, and so comes first.
 void AppendNumberKey(std::string_view number, std::string& out) {
-  std::size_t i = 0;
-  while (i < number.size()) {
-    while (i + 1 < number.size() && number[i] == '0' && IsDigit(number[i + 1])) ++i;
-    std::size_t end = i;
-    while (end < number.size() && IsDigit(number[end])) ++end;
-    const std::uint64_t digits = end - i;
-    for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((digits >> shift) & 0xFF);
-    out.append(number.substr(i, end - i));
-    i = end + 1;  // past the separator
-  }
+  chanxref::ForEachNumberGroup(number, [&out](std::string_view digits) {
+    const std::uint64_t count = digits.size();
+    for (int shift = 56; shift >= 0; shift -= 8) out += static_cast<char>((count >> shift) & 0xFF);
+    out.append(digits);
+  });
 }
 
 }  // namespace
@@ -88,15 +71,15 @@ void GridModel::SetTable(chanxref::Table table) {
   folded_.clear();
   starts_.clear();
   starts_.reserve(rows * columns + 1);
-  for (std::size_t r = 0; r < rows; ++r) {
-    marks_[r] = table_.Mark(r);
+  table_.ForEachRow([&](std::size_t r, const chanxref::CellValue* cells) {
+    marks_[r] = table_.Mark(r, cells);
     if (marks_[r] == chanxref::RowMark::Unmatched) ++unmatched_;
     if (marks_[r] == chanxref::RowMark::Conflict) ++conflicts_;
     for (std::size_t c = 0; c < columns; ++c) {
       starts_.push_back(folded_.size());
-      for (const char byte : table_.Cell(r, c)) folded_ += page.fold[static_cast<unsigned char>(byte)];
+      for (const char byte : cells[c].value_or("")) folded_ += page.fold[static_cast<unsigned char>(byte)];
     }
-  }
+  });
   starts_.push_back(folded_.size());
 
   numeric_.assign(columns, false);
@@ -104,7 +87,7 @@ void GridModel::SetTable(chanxref::Table table) {
     bool any = false;
     bool all = true;
     for (std::size_t r = 0; r < rows && all; ++r) {
-      const std::string_view cell = Trimmed(Folded(r, c));
+      const std::string_view cell = chanxref::TrimSpaces(Folded(r, c));
       if (cell.empty()) continue;
       any = true;
       all = IsNumber(cell);
@@ -230,7 +213,7 @@ void GridModel::Order(int column, Qt::SortOrder order) {
   keys.reserve(rows);
   std::vector<std::size_t> empty;
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::string_view text = Trimmed(Folded(r, static_cast<std::size_t>(column)));
+    const std::string_view text = chanxref::TrimSpaces(Folded(r, static_cast<std::size_t>(column)));
     if (text.empty()) {
       empty.push_back(r);
     } else {

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/view_list.h"
 #include "ui/cp1252.h"
 #include "ui/grid_model.h"
 
@@ -33,16 +32,7 @@ constexpr int kMaxColumnChars = 30;
 
 // The table's name as the window's buttons and report list call it.
 QString TableName(const chanxref::Table& table) {
-  const chanxref::ViewInfo* view = chanxref::FindView(table.view);
-  if (view == nullptr) return DecodeBytes(table.view);
-  if (!view->report.empty()) return DecodeBytes(view->report);
-  switch (view->id) {
-    case chanxref::ViewId::Zap2It: return QStringLiteral("Zap2It Listing");
-    case chanxref::ViewId::SiliconDust: return QStringLiteral("SiliconDust Listing");
-    case chanxref::ViewId::Remap: return QStringLiteral("Remap Suggestions");
-    case chanxref::ViewId::Lineup: return QStringLiteral("Lineup");
-    default: return DecodeBytes(view->name);
-  }
+  return DecodeBytes(table.caption.empty() ? table.view : table.caption);
 }
 
 QLabel* LegendLabel(const QString& text, QWidget* parent) {
@@ -65,18 +55,36 @@ void Paint(QLabel* label, const QColor& background, const QColor& text) {
 TableWindow::TableWindow(QWidget* owner) : QWidget(owner, Qt::Window), Model(new GridModel(this)) {
   setObjectName(QStringLiteral("TableWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
+  CreateControls();
+  CreateGrid();
+  LayOut();
+  ConnectSignals();
+  UpdateTints();
+  UpdateCounts();
+}
 
-  auto* filter_label = new QLabel(QStringLiteral("&Filter:"), this);
+// The filter line and its legends above the grid, the count line and the
+// copy button below it.
+void TableWindow::CreateControls() {
+  filter_label_ = new QLabel(QStringLiteral("&Filter:"), this);
   Filter = new QLineEdit(this);
   Filter->setObjectName(QStringLiteral("Filter"));
   Filter->setClearButtonEnabled(true);
   Filter->setPlaceholderText(QStringLiteral("text in any column"));
-  filter_label->setBuddy(Filter);
+  filter_label_->setBuddy(Filter);
   ProblemsOnly = new QCheckBox(QStringLiteral("Problems only"), this);
   ProblemsOnly->setObjectName(QStringLiteral("ProblemsOnly"));
   UnmatchedLegend = LegendLabel(QStringLiteral("Unmatched"), this);
   ConflictLegend = LegendLabel(QStringLiteral("Ambiguous or conflicting"), this);
+  Counts = new QLabel(this);
+  Counts->setObjectName(QStringLiteral("Counts"));
+  Counts->setTextFormat(Qt::PlainText);
+  CopyAsCsv = new QPushButton(QStringLiteral("Copy as CSV"), this);
+  CopyAsCsv->setObjectName(QStringLiteral("CopyAsCsv"));
+  CopyAsCsv->setAutoDefault(true);
+}
 
+void TableWindow::CreateGrid() {
   Grid = new QTableView(this);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->setModel(Model);
@@ -93,16 +101,11 @@ TableWindow::TableWindow(QWidget* owner) : QWidget(owner, Qt::Window), Model(new
   Grid->horizontalHeader()->setSortIndicatorClearable(true);
   Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   Grid->setSortingEnabled(true);
+}
 
-  Counts = new QLabel(this);
-  Counts->setObjectName(QStringLiteral("Counts"));
-  Counts->setTextFormat(Qt::PlainText);
-  CopyAsCsv = new QPushButton(QStringLiteral("Copy as CSV"), this);
-  CopyAsCsv->setObjectName(QStringLiteral("CopyAsCsv"));
-  CopyAsCsv->setAutoDefault(true);
-
+void TableWindow::LayOut() {
   auto* top = new QHBoxLayout;
-  top->addWidget(filter_label);
+  top->addWidget(filter_label_);
   top->addWidget(Filter, 1);
   top->addSpacing(12);
   top->addWidget(ProblemsOnly);
@@ -121,7 +124,9 @@ TableWindow::TableWindow(QWidget* owner) : QWidget(owner, Qt::Window), Model(new
   setTabOrder(ProblemsOnly, Grid);
   setTabOrder(Grid, CopyAsCsv);
   Grid->setFocus();
+}
 
+void TableWindow::ConnectSignals() {
   connect(Filter, &QLineEdit::textChanged, this, [this](const QString& text) {
     Model->SetFilter(text);
     UpdateCounts();
@@ -138,9 +143,6 @@ TableWindow::TableWindow(QWidget* owner) : QWidget(owner, Qt::Window), Model(new
     Filter->selectAll();
   });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
-
-  UpdateTints();
-  UpdateCounts();
 }
 
 void TableWindow::ShowTable(const chanxref::Table& table) {

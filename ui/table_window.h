@@ -59,12 +59,17 @@ class TableWindow : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  void CreateControls();
+  void CreateGrid();
+  void LayOut();
+  void ConnectSignals();
   void UpdateCounts();
   void UpdateTints();
   void FitColumns();
   void FitWindow();
   std::vector<std::size_t> SelectedRows() const;
 
+  QLabel* filter_label_ = nullptr;
   std::vector<int> widths_;  // of the columns, as fitted to the table
   bool sized_ = false;
 };
