@@ -27,7 +27,7 @@ std::string Synopsis() {
   std::vector<std::string> items = {"[--dir DIR]", "[--no-defaults]"};
   for (const FileSlot& slot : FileSlots()) items.push_back("[" + std::string(slot.option) + " FILE]");
   items.insert(items.end(), {"[--provider ID | --provider-index N]", "[--sort COLUMN]",
-                             "[--format text|tsv|csv|json]", "VIEW..."});
+                             "[--format text|tsv|csv|json|properties]", "VIEW..."});
   const std::string start = "usage: chanxref-cli";
   std::string synopsis = start;
   std::size_t line_start = 0;
@@ -77,7 +77,9 @@ std::string Usage() {
     usage += view.name;
     separator = " and ";
   }
-  usage += ");\ntsv and csv print one view; json prints one document per view, one per line (JSON Lines)\n";
+  usage += ");\ntsv and csv print one view; json prints one document per view, one per line (JSON Lines);\n"
+           "properties prints only the fixes view's line to paste into Sage.properties, nothing when there is\n"
+           "nothing to change\n";
   return usage;
 }
 
@@ -93,6 +95,7 @@ struct Options {
   std::optional<int> provider_index;
   int sort = 0;
   TableFormat format = TableFormat::Text;
+  bool properties = false;  // --format properties: the fixes view's line alone
   std::vector<const ViewInfo*> views;
 };
 
@@ -205,7 +208,12 @@ Options ParseArgs(const std::vector<std::string>& args) {
       options.sort = ParseSort(value());
     } else if (arg == "--format") {
       const std::string name = value();
-      if (!ParseTableFormat(name, options.format)) throw UsageError{"unknown format: " + name};
+      options.properties = name == "properties";
+      if (options.properties) {
+        options.format = TableFormat::Text;
+      } else if (!ParseTableFormat(name, options.format)) {
+        throw UsageError{"unknown format: " + name};
+      }
     } else {
       throw UsageError{"unknown option: " + args[i]};
     }
@@ -216,6 +224,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
   if (options.views.empty()) throw UsageError{"no view given"};
   if ((options.format == TableFormat::Tsv || options.format == TableFormat::Csv) && options.views.size() > 1) {
     throw UsageError{"tsv and csv print one view; use json for several (one document per line)"};
+  }
+  if (options.properties && (options.views.size() != 1 || options.views.front()->id != ViewId::Fixes)) {
+    throw UsageError{"--format properties prints the fixes view alone"};
   }
   if (options.format != TableFormat::Text) {
     for (const ViewInfo* view : options.views) {
@@ -331,12 +342,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   SortColumn = options.sort;
-  const ViewContext context = ProviderContext(provider);
+  const ViewContext context =
+      ProviderContext(provider, options.provider_id.has_value() || options.provider_index.has_value());
   bool refused = false;
   for (const ViewInfo* view : options.views) {
     CliPane pane(out);
     try {
-      if (options.format == TableFormat::Text) {
+      if (options.format == TableFormat::Text && !options.properties) {
         ShowView(view->id, pane, context);
         pane.Flush(err);
       } else {
@@ -347,7 +359,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
           pane.Flush(err);
         } else {
           std::string text;
-          AppendTable(built.table, options.format, text);
+          if (options.properties) {
+            if (built.table.fix_line && !built.table.fix_line->empty()) text = *built.table.fix_line + '\n';
+          } else {
+            AppendTable(built.table, options.format, text);
+          }
           out.write(text.data(), static_cast<std::streamsize>(text.size()));
         }
       }

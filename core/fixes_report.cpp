@@ -12,7 +12,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/lineup.h"
 #include "core/match_report.h"
 #include "core/name_list.h"
 #include "core/report_layout.h"
@@ -34,11 +33,6 @@ const std::vector<ReportColumn>& FixColumns() {
   return columns;
 }
 
-std::string_view BaseName(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // The provider the view is of and why, or the sentence it refuses with.
 struct FixesProvider {
   std::string id;
@@ -46,7 +40,11 @@ struct FixesProvider {
   std::string refusal;
 };
 
-// Each provider with its devices and the names their scans get.
+// An input with provider 0, or none, is not used.
+bool UsedProvider(std::string_view id) { return !id.empty() && id != "0"; }
+
+// Each provider, as the user knows it, with its devices and the names
+// their scans get.
 std::string ProvidersAndDevices() {
   std::string text;
   for (int p = 0; p < ProviderList.Count(); ++p) {
@@ -63,13 +61,17 @@ std::string ProvidersAndDevices() {
 }
 
 FixesProvider ChooseProvider(const ViewContext& context) {
-  if (context.provider_chosen && context.provider_index >= 0) return {context.provider_id, "as chosen", {}};
-  const std::string frq(BaseName(SlotLoads[kSageScanSlot].name));
-  if (const int device = DeviceOfFrq(frq); device != 0) {
-    return {Device(device).ProviderId, "the provider of " + Device(device).DeviceName + ", which " + frq + " is named after", {}};
+  if (context.provider_chosen) return {context.provider_id, "as chosen", {}};
+  const std::string frq(FileBaseName(SlotLoads[kSageScanSlot].name));
+  const int device = DeviceOfFrq(frq);
+  if (device != 0 && UsedProvider(Device(device).ProviderId)) {
+    return {Device(device).ProviderId, "the provider of " + Device(device).DeviceName + ", which " + frq + " is named after",
+            {}};
   }
-  return {{}, {}, "No capture device is named like " + frq + ": pick the provider of the tuner that scanned it. " +
-                      "Providers and their devices:" + ProvidersAndDevices() + "."};
+  const std::string why = device == 0 ? "No capture device is named like " + frq
+                                      : Device(device).DeviceName + ", which " + frq + " is named after, has no provider";
+  return {{}, {}, why + ": pick the provider of the tuner that scanned it. Providers and their devices:" +
+                      ProvidersAndDevices() + "."};
 }
 
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -81,7 +83,7 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
   return joined;
 }
 
-// A Sage scan record's phy-major-minor as numbers; nullopt for a channel
+// A Sage scan record's "phy-major-minor" as numbers; nullopt for a channel
 // text of another form.
 std::optional<SageChannel> ChannelNumbers(const SageScanData& record) {
   const std::string_view text = record.Channel;
@@ -101,10 +103,12 @@ std::optional<SageChannel> ChannelNumbers(const SageScanData& record) {
 
 const SageScanData& ChannelRecord(int channel) { return SageScanList[static_cast<std::size_t>(channel)]; }
 
-// The counts of the summary, by action.
+// The summary's counts, by action.
 struct ActionTally {
   std::int64_t keep = 0, set = 0, change = 0, ambiguous = 0, not_in_lineup = 0, no_channel = 0;
 };
+
+constexpr std::string_view kNotInLineupHow = "add it to this lineup at the guide service, then update Sage's guide";
 
 class FixesBuilder {
  public:
@@ -151,8 +155,7 @@ class FixesBuilder {
       if (station && named.count(*station) != 0) continue;
       ++tally_.not_in_lineup;
       table_.AddRow({guide.StnNum, guide.StaName, "", std::nullopt, std::nullopt, std::nullopt, ChannelRecord(c).Channel,
-                     match.RuleName(), "not in lineup", "",
-                     "add it to this lineup at the guide service, then update Sage's guide"},
+                     match.RuleName(), "not in lineup", "", kNotInLineupHow},
                     RowMark::Conflict);
     }
     table_.summary = {{"stations", static_cast<std::int64_t>(stations_.size())},
@@ -169,7 +172,7 @@ class FixesBuilder {
  private:
   // What to do about one station, and what to write.
   struct Verdict {
-    std::string action;
+    std::string_view action;
     std::string value;
     std::string detail;
   };
@@ -192,12 +195,17 @@ class FixesBuilder {
       ++tally_.ambiguous;
       return {"ambiguous", "", "it is on several channels: choose one"};
     }
-    if (matches_[static_cast<std::size_t>(matched.front())].others > 0) return Ambiguous(matched.front());
-    const SageScanData& record = ChannelRecord(matched.front());
+    const int c = matched.front();
+    if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
+    const SageScanData& record = ChannelRecord(c);
     const std::optional<SageChannel> channel = ChannelNumbers(record);
     const int line = channel ? search_.LineOf(*channel, SageInteger(record.Index)) : -1;
-    const TunerSearch::OverrideValue value =
-        line < 0 ? TunerSearch::OverrideValue{record.Channel, false} : search_.ValueLandingOn(line);
+    if (line < 0) {
+      // A line Sage's own reading skips (no "phy:"): nothing tunes it.
+      ++tally_.no_channel;
+      return {"no channel", "", "Sage reads no channel " + record.Channel + " in the .frq: rescan in Sage"};
+    }
+    const TunerSearch::OverrideValue value = search_.ValueLandingOn(line);
     changes_.push_back({station.station, {value.value}});
     ++(station.physical_override ? tally_.change : tally_.set);
     return {station.physical_override ? "change" : "set", value.value,
@@ -206,7 +214,8 @@ class FixesBuilder {
 
   Verdict Ambiguous(int channel) {
     ++tally_.ambiguous;
-    return {"ambiguous", "", ChannelRecord(channel).Channel + " " + MatchDetail(matches_[static_cast<std::size_t>(channel)])};
+    return {"ambiguous", "",
+            ChannelRecord(channel).Channel + " " + MatchDetail(matches_[static_cast<std::size_t>(channel)])};
   }
 
   void AddStation(const StationChannels& station) {
@@ -223,9 +232,8 @@ class FixesBuilder {
     }
     const Verdict verdict = Judge(station, matched, landing);
     const auto guide = guide_.find(station.station);
-    const std::optional<std::string_view> name =
-        guide == guide_.end() ? std::nullopt
-                              : std::optional<std::string_view>(Zap2ItList[static_cast<std::size_t>(guide->second)].StaName);
+    const CellValue name =
+        guide == guide_.end() ? CellValue() : CellValue(Zap2ItList[static_cast<std::size_t>(guide->second)].StaName);
     const std::string lands = tunes ? search_.Text(landing) : std::string();
     const RowMark mark = verdict.action == "keep"         ? RowMark::Clean
                          : verdict.action == "no channel" ? RowMark::Unmatched
@@ -240,17 +248,30 @@ class FixesBuilder {
   Table& table_;
   const FixesProvider& provider_;
   const TunerSearch search_;
-  std::string key_;  // the provider id as the key of its overrides names it
+  std::string key_;  // the provider id as the keys of its lineups spell it
   std::string physical_overrides_;
   std::vector<StationChannels> stations_;
   int source_ = -1;
   Unavailable unavailable_;
-  std::vector<ChannelMatch> matches_;                                   // by Sage scan record
-  std::unordered_map<std::int32_t, std::vector<int>> by_station_;       // channels matched to a station
-  std::unordered_map<std::int32_t, int> guide_;                         // the first Zap2It record of a station
+  std::vector<ChannelMatch> matches_;                              // by Sage scan record
+  std::unordered_map<std::int32_t, std::vector<int>> by_station_;  // channels matched to a station
+  std::unordered_map<std::int32_t, int> guide_;                    // the first Zap2It record of a station
   std::vector<SageLineupEntry> changes_;
   ActionTally tally_;
 };
+
+// The key of a properties line with its "=": up to the first "=" that no
+// backslash escapes.
+std::string_view KeyOf(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '=') {
+      return line.substr(0, i + 1);
+    }
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -277,7 +298,7 @@ void PrintFixesReport(const Table& table, TextPane& pane) {
            std::string("To apply it: stop Sage (it reads Sage.properties once when it starts and writes it back"),
            std::string("from memory, so an edit made while it runs is lost); back up Sage.properties on the"),
            std::string("server, not on a client; replace the line that starts with"),
-           line.substr(0, line.find('=') + 1) + " with this one, or add it;",
+           std::string(KeyOf(line)) + " with this one, or add it;",
            std::string("keep zzz=true as the last line; start Sage. Or type each value in Sage's channel"),
            std::string("setup: the station's channel, \"Remap Physical Channel #\". This changes only what"),
            std::string("Sage tunes for these stations, not the guide's channel numbers."),

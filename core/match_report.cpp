@@ -222,9 +222,11 @@ std::string CandidateText(int station) {
   return s.StnNum + " " + s.Channel;
 }
 
+}  // namespace
+
 // What to do: map by hand, choose among several stations, or take this
 // station where the remap view suggests another one or none.
-std::string Detail(const ChannelMatch& match) {
+std::string MatchDetail(const ChannelMatch& match) {
   if (match.station == 0) return "map by hand";
   if (match.others > 0) {
     std::string detail = "or";
@@ -239,6 +241,8 @@ std::string Detail(const ChannelMatch& match) {
   return "remap view: " + (match.remap == 0 ? std::string("none") : std::string(StnNumOf(match.remap)));
 }
 
+namespace {
+
 void AddMatchRow(Table& table, const ChannelMatch& match) {
   const SageScanData& c = SageScanList[static_cast<std::size_t>(match.channel)];
   const SiliconDustData* p = match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)];
@@ -251,7 +255,7 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
   table.AddRow({c.Channel, c.PhyProg, program_field(match.name), program_field(p ? p->GuideNumber : ""),
                 station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
                 station_field(&Zap2ItData::StnNum), match.RuleName(), std::to_string(match.others),
-                match.remap == 0 ? CellValue() : CellValue(StnNumOf(match.remap)), Detail(match)},
+                match.remap == 0 ? CellValue() : CellValue(StnNumOf(match.remap)), MatchDetail(match)},
                mark);
 }
 

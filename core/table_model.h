@@ -15,7 +15,9 @@
 // - json: one object per table on one line, ended by LF:
 //   {"view":NAME,"columns":[...],"rows":[{COLUMN:VALUE,...},...]}, for the
 //   reports also "summary":{NAME:COUNT,...}, and "title":TEXT after the
-//   view's name when the table has one. Keys keep the column order.
+//   view's name when the table has one, and "fix_line":TEXT (null for
+//   none) last for a table that ends in a line to paste. Keys keep the
+//   column order.
 // A cell where a join found nothing is data, not the placeholder the text
 // prints: an empty field in TSV and CSV, null in JSON.
 //
@@ -87,6 +89,9 @@ class Table {
   std::vector<std::string> columns;  // column names of the machine formats
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
   std::string title;  // a line that names what a report is of, above its header
+  // The line a report tells the user to paste into a settings file, for
+  // a report that ends in one; empty when there is nothing to paste.
+  std::optional<std::string> fix_line;
 
   // Rows read from a source, shared with the table's copies.
   void SetRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }

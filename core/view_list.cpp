@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/fixes_report.h"
 #include "core/lineup.h"
 #include "core/lineup_audit.h"
 #include "core/load_summary.h"
@@ -14,9 +15,10 @@
 
 namespace chanxref {
 
-ViewContext ProviderContext(int provider_index) {
+ViewContext ProviderContext(int provider_index, bool chosen) {
   ViewContext context;
   context.provider_index = provider_index;
+  context.provider_chosen = chosen && provider_index >= 0;
   if (provider_index >= 0 && provider_index < ProviderList.Count()) {
     context.provider_id = ProviderList.Entry(provider_index);
   }
@@ -85,6 +87,16 @@ const std::vector<ViewInfo>& Views() {
        .build = BuildAuditReport,
        .print = PrintAuditReport,
        .needs = {kZap2ItSlot, kSagePropertiesSlot},
+       .report = true,
+       .takes_provider = true},
+      // The match needs no tuner scan: without one, channels match by number.
+      {.id = ViewId::Fixes,
+       .name = "fixes",
+       .caption = "Fixes for Sage",
+       .shows = "what Sage tunes for each station of a provider, what it should, and the line to paste",
+       .build = BuildFixesReport,
+       .print = PrintFixesReport,
+       .needs = {kZap2ItSlot, kSageScanSlot, kSagePropertiesSlot},
        .report = true,
        .takes_provider = true},
       {.id = ViewId::Devices,
