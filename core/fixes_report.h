@@ -7,12 +7,12 @@
 //
 // The provider is the one chosen (ViewContext::provider_chosen), else the
 // provider of the capture device the loaded .frq is named after
-// (core/sage_names.h); without either the view refuses and lists the
-// providers with their devices. Rows: each station of the provider, in the
-// order the lineup, the physical lineup, the lineup overrides and the
-// physical overrides first name it (Sage's grammar); then each Sage channel,
-// in scan order, that the match report matches to a station the provider
-// does not name. Actions:
+// (core/sage_names.h); without either, or when that device's input has no
+// provider, the view refuses and lists the providers with their devices.
+// Rows: each station of the provider, in the order the lineup, the physical
+// lineup, the lineup overrides and the physical overrides first name it
+// (Sage's grammar); then each Sage channel, in scan order, that the match
+// report matches to a station the provider does not name. Actions:
 //   "keep"          it lands on the channel matched to the station;
 //   "set"/"change"  it lands elsewhere or on no channel, and one channel is
 //                   matched to the station: a physical override is written
@@ -23,7 +23,8 @@
 //                   matched and it lands on none: nothing is written;
 //   "not in lineup" the channel's station is none of the provider's: Sage
 //                   drops overrides of stations it does not know;
-//   "no channel"    no channel is matched to the station.
+//   "no channel"    no channel is matched to the station, or Sage's own
+//                   reading of the .frq skips the one matched (no "phy:").
 // Stations are compared as Sage compares them, as integers: a guide station
 // whose number is no integer is none of a lineup's.
 //

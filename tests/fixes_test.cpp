@@ -53,8 +53,8 @@ const std::vector<std::vector<std::string>> kChannels = {
     {"10", "0", "5", "5", "24", "KLLL"},
 };
 
-std::string Frq() {
-  std::vector<std::string> lines = {"VERSION 3.0, country:1", "TYPE ATSC", "# Tuner 0"};
+std::string Frq(const std::string& type = "ATSC") {
+  std::vector<std::string> lines = {"VERSION 3.0, country:1", "TYPE " + type, "# Tuner 0"};
   for (const auto& c : kChannels) {
     lines.push_back("CH:" + c[0] + " major:" + c[1] + " minor:" + c[2] + " prog:" + c[3] + " phy:" + c[4] +
                     " frq:57000000 #:" + c[5]);
@@ -103,10 +103,10 @@ const std::string kStripping = "mmc/remove_non_numeric_characters_from_channel_c
 
 class FixesTest : public test::StateTest {
  protected:
-  std::string Folder(const std::string& name, const std::string& properties) {
+  std::string Folder(const std::string& name, const std::string& properties, const std::string& frq = Frq()) {
     return temp_.Folder(name, {{"Zap2It.txt", Guide()},
                                {"SiliconDust.txt", Programs()},
-                               {"Tuner-0-ATSC.frq", Frq()},
+                               {"Tuner-0-ATSC.frq", frq},
                                {"Sage.properties", properties}});
   }
   // Action and value of every row, by station number and channel.
@@ -171,6 +171,25 @@ TEST_F(FixesTest, IndexWhereSageStripsTheStar) {
   EXPECT_EQ(json["rows"][5]["Value"], "7");
   EXPECT_EQ(json["rows"][5]["Detail"], "the channel's CH: index: a rescan renumbers it");
   EXPECT_EQ(json["fix_line"], "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;106,7;112,24-0-5;");
+}
+
+// On a cable scan the tuner finds "P-A-B" on its RF channel P, so the
+// physical lineup's 21-11-1 is KFFF's own channel, not KGGG's 11-1.
+TEST_F(FixesTest, CableScanLooksUpTheRfChannel) {
+  const CliRun run = Cli({"--dir", Folder("cable", Properties(), Frq("QAM")), "--format", "json", "fixes"});
+  using Action = std::pair<std::string, std::string>;
+  EXPECT_EQ(Actions(run), (std::map<std::string, Action>{{"101 30-2-1", {"keep", ""}},
+                                                          {"102 31-4-1", {"keep", ""}},
+                                                          {"103 32-5-1", {"change", "32-5-1"}},
+                                                          {"104 33-7-1, 34-7-1", {"ambiguous", ""}},
+                                                          {"105 ", {"no channel", ""}},
+                                                          {"106 21-11-1", {"keep", ""}},
+                                                          {"107 20-11-1", {"keep", ""}},
+                                                          {"108 22-13-1", {"not in lineup", ""}},
+                                                          {"110 23-15-1", {"ambiguous", ""}},
+                                                          {"112 24-0-5", {"set", "24-0-5"}}}));
+  EXPECT_EQ(nlohmann::json::parse(run.out)["fix_line"],
+            "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;112,24-0-5;");
 }
 
 // The printed line, pasted into a copy of Sage.properties as the view says,
