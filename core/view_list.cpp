@@ -93,7 +93,7 @@ const std::vector<ViewInfo>& Views() {
       {.id = ViewId::Fixes,
        .name = "fixes",
        .caption = "Fixes for Sage",
-       .shows = "what Sage tunes for each station of a provider, what it should, and the line to paste",
+       .shows = "what Sage tunes for a provider's stations, what it should tune, and the line to paste",
        .build = BuildFixesReport,
        .print = PrintFixesReport,
        .needs = {kZap2ItSlot, kSageScanSlot, kSagePropertiesSlot},

@@ -19,28 +19,17 @@ namespace {
 
 using test::Cli;
 using test::CliRun;
-
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using test::Crlf;
 
 // The guide: stations 101 to 112. KJJJ is two stations on one number, so
 // its channel matches ambiguously; 105 is not received; 108 is not in the
 // provider's lineup.
 std::string Guide() {
-  const std::vector<std::vector<std::string>> stations = {
+  return test::Zap2ItPage({
       {"101", "2.1", "KAAA"},  {"102", "4.1", "KBBB"},  {"103", "5.1", "KCCC"},  {"104", "7.1", "KDDD"},
       {"105", "9.1", "KEEE"},  {"106", "11.1", "KFFF"}, {"107", "11.1", "KGGG"}, {"108", "13.1", "KHHH"},
       {"110", "15.1", "KJJJ"}, {"111", "15.1", "KJJJ"}, {"112", "16.1", "KLLL"},
-  };
-  std::vector<std::string> lines = {"<html>"};
-  for (const auto& s : stations) {
-    lines.push_back("<a href=\"ZCSGrid.do?stnNum=" + s[0] + "&channel=" + s[1] + "\">");
-    lines.push_back("<span class=\"zc-st-c\">" + s[2] + "</span>");
-  }
-  return Crlf(lines);
+  });
 }
 
 // The scan over the air: KDDD on two RF channels, 11-1 twice (KGGG first,
