@@ -124,7 +124,7 @@ TEST_F(FrqTest, LinesAsSageReadsThem) {
   };
   EXPECT_EQ(SageChannels, expected);
   EXPECT_EQ(SageChannels[4].Channel(), "78-0-3");
-  EXPECT_EQ(SageScanCount, 6);  // the spec's reader: "CH:" at the line's start, phy or not
+  EXPECT_EQ(SageScanCount, 6);  // the scan list: every line that starts with "CH:", phy or not
   Load("TYPE QAM\r\nCH:x major:2 minor:1 phy:8\r\nCH:3 major:y phy:8 #:a phy:9\r\nCH:4 phy:z\r\n");
   EXPECT_TRUE(SageScanCable);
   EXPECT_EQ(SageChannels, (std::vector<SageChannel>{{-1, 2, 1, 0, 8}, {3, 0, 0, 0, 8}}));
