@@ -37,7 +37,8 @@ std::string Synopsis() {
   std::vector<std::string> items = {"[--dir DIR]", "[--no-defaults]"};
   for (const FileSlot& slot : FileSlots()) items.push_back("[" + std::string(slot.option) + " FILE]");
   items.insert(items.end(), {"[--provider ID | --provider-index N]", "[--sort COLUMN]",
-                             "[--format text|tsv|csv|json]", "[--encoding windows-1252|utf-8]", "VIEW..."});
+                             "[--format text|tsv|csv|json|properties]", "[--encoding windows-1252|utf-8]",
+                             "VIEW..."});
   const std::string start = "usage: chanxref-cli";
   std::string synopsis = start;
   std::size_t line_start = 0;
@@ -87,7 +88,9 @@ std::string Usage() {
     usage += view.name;
     separator = " and ";
   }
-  usage += ");\ntsv and csv print one view; json prints one document per view, one per line (JSON Lines)\n";
+  usage += ");\ntsv and csv print one view; json prints one document per view, one per line (JSON Lines);\n"
+           "properties prints only the fixes view's line to paste into Sage.properties, nothing when there is\n"
+           "nothing to change\n";
   usage += "--encoding: the text format's encoding (default: utf-8 under a UTF-8 locale, else windows-1252);\n"
            "tsv, csv and json are utf-8\n";
   return usage;
@@ -106,6 +109,7 @@ struct Options {
   int sort = 0;
   TableFormat format = TableFormat::Text;
   std::optional<TextOutput> encoding;  // --encoding, when given
+  bool properties = false;  // --format properties: the fixes view's line alone
   std::vector<const ViewInfo*> views;
 };
 
@@ -272,7 +276,12 @@ Options ParseArgs(const std::vector<std::string>& args) {
       options.sort = ParseSort(value());
     } else if (arg == "--format") {
       const std::string name = value();
-      if (!ParseTableFormat(name, options.format)) throw UsageError{"unknown format: " + name};
+      options.properties = name == "properties";
+      if (options.properties) {
+        options.format = TableFormat::Text;
+      } else if (!ParseTableFormat(name, options.format)) {
+        throw UsageError{"unknown format: " + name};
+      }
     } else if (arg == "--encoding") {
       const std::string name = value();
       if (name == "windows-1252") {
@@ -292,6 +301,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
   if (options.views.empty()) throw UsageError{"no view given"};
   if ((options.format == TableFormat::Tsv || options.format == TableFormat::Csv) && options.views.size() > 1) {
     throw UsageError{"tsv and csv print one view; use json for several (one document per line)"};
+  }
+  if (options.properties && (options.views.size() != 1 || options.views.front()->id != ViewId::Fixes)) {
+    throw UsageError{"--format properties prints the fixes view alone"};
   }
   if (options.format != TableFormat::Text) {
     for (const ViewInfo* view : options.views) {
@@ -438,7 +450,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   SortColumn = options.sort;
-  const ViewContext context = ProviderContext(provider);
+  const ViewContext context =
+      ProviderContext(provider, options.provider_id.has_value() || options.provider_index.has_value());
   const TextOutput encoding = options.encoding.value_or(text);
   bool refused = false;
   for (const ViewInfo* view : options.views) {
@@ -447,7 +460,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (const std::string refusal = MissingFilesNotice(view->cli_needs); !refusal.empty()) {
         pane.ShowNotice(refusal);
         pane.Flush(err);
-      } else if (options.format == TableFormat::Text) {
+      } else if (options.format == TableFormat::Text && !options.properties) {
         ShowView(view->id, pane, context);
         pane.Flush(err);
       } else {
@@ -458,7 +471,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
           pane.Flush(err);
         } else {
           std::string text;
-          AppendTable(built.table, options.format, text);
+          if (options.properties) {
+            if (built.table.fix_line && !built.table.fix_line->empty()) text = *built.table.fix_line + '\n';
+          } else {
+            AppendTable(built.table, options.format, text);
+          }
           out.write(text.data(), static_cast<std::streamsize>(text.size()));
         }
       }

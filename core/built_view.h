@@ -12,11 +12,15 @@
 namespace chanxref {
 
 // What a view reads besides the loaded state: the selected provider (the
-// lineup and the audit).
+// lineup, the audit and the fixes).
 struct ViewContext {
   int provider_index = -1;  // -1: none selected
   std::string provider_id;
   int data_source_count = 0;  // data sources searched for the unavailable list
+  // The user chose the provider (an option, a pick in the list), rather
+  // than taking the first: the fixes then take it over the provider of the
+  // device that made the loaded scan.
+  bool provider_chosen = false;
 };
 
 // Clears the pane and prints a table as text.

@@ -238,10 +238,12 @@ std::string CandidateText(int station) {
   return std::string(StationText(station)) + " " + Zap2ItList[static_cast<std::size_t>(station)].Channel;
 }
 
+}  // namespace
+
 // What to do: map by hand, choose among several stations, or take this
 // station where the remap view suggests another one or none; first of all,
 // a station without a number is one that Sage's lineups cannot name.
-std::string Detail(const ChannelMatch& match) {
+std::string MatchDetail(const ChannelMatch& match) {
   if (match.station == 0) return "map by hand";
   std::string detail;
   if (match.others > 0) {
@@ -259,6 +261,8 @@ std::string Detail(const ChannelMatch& match) {
   return detail.empty() ? no_number : no_number + "; " + detail;
 }
 
+namespace {
+
 void AddMatchRow(Table& table, const ChannelMatch& match) {
   const SageScanData& c = SageScanList[static_cast<std::size_t>(match.channel)];
   const SiliconDustData* p = match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)];
@@ -274,7 +278,7 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
   table.AddRow({FieldCell(c.Channel), FieldCell(c.PhyProg), program_field(match.name), program_field(p ? p->GuideNumber : ""),
                 station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
                 station_field(&Zap2ItData::StnNum), match.RuleName(), std::to_string(match.others),
-                match.remap == 0 ? CellValue() : CellValue(StnNumOf(match.remap)), Detail(match)},
+                match.remap == 0 ? CellValue() : CellValue(StnNumOf(match.remap)), MatchDetail(match)},
                mark);
 }
 

@@ -31,6 +31,7 @@
 // Needs the three scan and listing files, as the remap view does.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,11 @@ class ChannelMatcher {
   struct Indexes;
   std::unique_ptr<const Indexes> indexes_;
 };
+
+// What to check about a match, as the row's detail says it: "map by hand",
+// the other candidates ("or STNNUM CHANNEL, ..."), or the remap view's
+// other station; empty when there is nothing to check.
+std::string MatchDetail(const ChannelMatch& match);
 
 BuiltView BuildMatchReport(const ViewContext& context);
 void PrintMatchReport(const Table& table, TextPane& pane);

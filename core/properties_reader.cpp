@@ -7,7 +7,10 @@
 //
 // Values, provider ids and data source names are stored with Java's
 // escapes decoded (core/property_escapes.h), as Sage reads them; the
-// segments are split and recognised as they stand.
+// segments are split and recognised as they stand. Three keys beyond the
+// panels' are kept apart, for what Sage tunes: a provider's physical lineup,
+// a data source's unavailable channel numbers and the switch that makes
+// Sage strip tune strings to their digits.
 //
 // Tables grow with the provider and data source lists, the devices and the
 // segments of a line, so a large configuration loses nothing.
@@ -15,6 +18,7 @@
 #include <array>
 
 #include "core/input_file.h"
+#include "core/name_list.h"
 #include "core/property_escapes.h"
 #include "core/readers.h"
 #include "core/state.h"
@@ -129,7 +133,15 @@ void DataSourceKey(std::string_view value) {
     case kEpgName: table = &EpgNames; break;
     case kDataSourceProviderId: table = &DsProviderIds; break;
     case kUnavailableStations: table = &UnavailableStations; break;
-    default: return;
+    default:
+      // Not one of the panel's tables: kept by the data source's name, and
+      // registers nothing.
+      if (last_part == 2 && key_parts[2] == "unavailable_channel_nums") {
+        std::string name_storage;
+        const std::string_view name = DecodedPropertyText(key_parts[1], name_storage);
+        UnavailableChannelNums.Set(name.substr(0, name.size() - 1), value);
+      }
+      return;
   }
   std::string name_storage;
   const int i = DataSourceList.FindOrAppend(DecodedPropertyText(key_parts[1], name_storage));
@@ -195,7 +207,13 @@ void RecognizeLine(std::string_view raw_value, LoadState& load) {
   switch (Pos(key_parts[0], kLevel1)) {
     case kProviderKey: ProviderKey(value); break;
     case kDataSourceKey: DataSourceKey(value); break;
-    case kEncoderKey: EncoderKey(value, load); break;
+    case kEncoderKey:
+      if (last_part == 1 && key_parts[1] == "remove_non_numeric_characters_from_channel_change_strings") {
+        RemoveNonNumericChannelChars = SameTextIgnoreCase(value, "true");
+      } else {
+        EncoderKey(value, load);
+      }
+      break;
     default: break;
   }
 }
@@ -208,6 +226,8 @@ void ResetProperties() {
     table->clear();
   }
   PhysicalLineups.Clear();
+  UnavailableChannelNums.Clear();
+  RemoveNonNumericChannelChars = false;
   ClearKeyParts();
   ProviderList.Clear();
   DataSourceList.Clear();

@@ -2,6 +2,7 @@
 // The records the three list readers build. Every field is a byte string; a
 // field that no line of its record sets keeps the placeholder "   -".
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,28 @@ struct SageScanData {
   // "CH:" (empty when none follow). Not part of the record's Dump.
   std::string Index = PlaceholderText;
   bool operator==(const SageScanData&) const = default;
+};
+
+// A channel line of a .frq as Sage itself reads it (for what the tuner
+// does with a tune string): "CH:" or "ch:" after leading blanks, then
+// "name:value" fields separated by blanks, looked up by name in any order;
+// a line without a "phy:" that is an integer is no channel. A field that is
+// absent or no integer reads as 0, the index as -1. A scan has as many of
+// these as lines, so they hold numbers only.
+struct SageChannel {
+  std::int32_t index = -1;
+  std::int32_t major = 0;
+  std::int32_t minor = 0;
+  std::int32_t prog = 0;
+  std::int32_t phy = 0;
+  bool operator==(const SageChannel&) const = default;
+  bool SameChannel(const SageChannel& other) const {
+    return phy == other.phy && major == other.major && minor == other.minor;
+  }
+  // "phy-major-minor", as Sage's own scan writes a physical channel.
+  std::string Channel() const {
+    return std::to_string(phy) + "-" + std::to_string(major) + "-" + std::to_string(minor);
+  }
 };
 
 struct CaptureDevice {

@@ -7,11 +7,6 @@
 namespace chanxref {
 namespace {
 
-std::string_view BaseName(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 bool StartsIgnoringCase(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && SameTextIgnoreCase(text.substr(0, start.size()), start);
 }
@@ -21,6 +16,11 @@ bool EndsIgnoringCase(std::string_view text, std::string_view end) {
 }
 
 }  // namespace
+
+std::string_view FileBaseName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
 
 std::string DataSourceName(int position) {
   if (position < 0 || position >= DataSourceList.Count()) return {};
@@ -38,7 +38,7 @@ std::string ProviderWithDataSource(std::string_view provider_id, int data_source
 }
 
 SageFrqKind FrqKind(std::string_view name) {
-  const std::string_view base = BaseName(name);
+  const std::string_view base = FileBaseName(name);
   if (!EndsIgnoringCase(base, ".frq")) return SageFrqKind::TunerScan;
   if (StartsIgnoringCase(base, "Predefined")) return SageFrqKind::ChannelTable;
   if (StartsIgnoringCase(base, "QAMScan-")) return SageFrqKind::QamCache;
@@ -63,7 +63,7 @@ std::string FrqNamePrefix(const CaptureDevice& device) {
 }
 
 int DeviceOfFrq(std::string_view name) {
-  const std::string_view base = BaseName(name);
+  const std::string_view base = FileBaseName(name);
   int found = 0;
   std::size_t longest = 0;
   for (int n = 1; n <= DeviceCount; ++n) {

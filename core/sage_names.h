@@ -30,6 +30,9 @@ SageFrqKind FrqKind(std::string_view name);
 // "Sage's channel table", "Sage's QAM cache"; empty for a tuner's scan.
 std::string_view FrqKindName(SageFrqKind kind);
 
+// The name of a file without its folder.
+std::string_view FileBaseName(std::string_view name);
+
 // The start of the names Sage gives a device's scans,
 // "<capture device name>-<device number>-", with each of \ / : ? . * < > |
 // in the device name replaced by "-".

@@ -3,15 +3,21 @@
 // the next field's name, both searched from the start of the line, so the
 // field order major, minor, prog, phy, frq, mod is what the reader needs.
 // The ten markers' first positions are found in one pass over the line.
+//
+// Each line is also read as Sage itself reads a .frq, fields by name in any
+// order (SageChannels), and a "TYPE" line says whether the scan is of cable:
+// what the tuner does with a tune string depends on that reading.
 
 #include <array>
 #include <initializer_list>
 #include <vector>
 
 #include "core/input_file.h"
+#include "core/name_list.h"
 #include "core/reader_frame.h"
 #include "core/readers.h"
 #include "core/state.h"
+#include "core/sage_tuning.h"
 #include "core/text.h"
 
 namespace chanxref {
@@ -69,10 +75,98 @@ std::string_view Cut(std::string_view line, const MarkerPositions& found, Piece 
   return CopyView(line, start, found.Close(piece) - start);
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// "CH:1 phy:2" and its line end.
+constexpr std::uint64_t kShortestChannelLine = 12;
+
+std::string_view WithoutLeadingBlanks(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  return line.substr(start);
+}
+
+// The line's fields as Sage reads them, into the list of its channels; the
+// first "TYPE" line says what the scan is of.
+void KeepSageChannel(std::string_view line, bool& typed) {
+  SageChannel channel;
+  if (ReadSageChannel(line, channel)) {
+    SageChannels.push_back(std::move(channel));
+  } else if (const std::string_view type = FrqTypeOf(line); !type.empty() && !typed) {
+    typed = true;
+    SageScanCable = SameTextIgnoreCase(type, "QAM") || SameTextIgnoreCase(type, "DVB-C");
+  }
+}
+
 }  // namespace
 
+bool ReadSageChannel(std::string_view line, SageChannel& channel) {
+  line = WithoutLeadingBlanks(line);
+  if (line.substr(0, 3) != "CH:" && line.substr(0, 3) != "ch:") return false;
+  channel = SageChannel{};
+  // Once the four fields a channel is tuned by are found, the rest of the
+  // line (frequency, name) is not read.
+  bool has_phy = false;
+  unsigned found = 0;
+  bool first = true;
+  while (!line.empty() && found != 0xF) {
+    std::size_t end = 0;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    const std::string_view field = line.substr(0, end);
+    line = WithoutLeadingBlanks(line.substr(end));
+    const std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = field.substr(0, colon);
+    const std::optional<std::int32_t> value = SageInteger(field.substr(colon + 1));
+    if (first) {
+      first = false;
+      channel.index = value.value_or(-1);
+    } else if (name == "phy") {
+      channel.phy = value.value_or(0);
+      has_phy = value.has_value();
+      found |= 1;
+    } else if (name == "major") {
+      channel.major = value.value_or(0);
+      found |= 2;
+    } else if (name == "minor") {
+      channel.minor = value.value_or(0);
+      found |= 4;
+    } else if (name == "prog") {
+      channel.prog = value.value_or(0);
+      found |= 8;
+    } else if (name == "#") {
+      break;  // the name, which may hold blanks, ends the line
+    }
+  }
+  return has_phy;
+}
+
+std::string_view FrqTypeOf(std::string_view line) {
+  line = WithoutLeadingBlanks(line);
+  if (line.substr(0, 4) != "TYPE" || line.size() < 5 || !IsBlank(line[4])) return {};
+  line = WithoutLeadingBlanks(line.substr(4));
+  std::size_t end = 0;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  return line.substr(0, end);
+}
+
 bool LoadSageScan(const std::string& name) {
-  return RunReaderFrame(name, SageScanList, SageScanCount, [](RecordSink<SageScanData>& sink, std::string_view line) {
+  // Sage's own reading of the lines starts afresh with the first line, or
+  // once an empty file has been read.
+  bool fresh = false;
+  bool typed = false;
+  const auto start = [&fresh] {
+    if (fresh) return;
+    fresh = true;
+    SageChannels.clear();
+    SageScanCable = false;
+    // Room for a channel in every few bytes: the list is filled without
+    // moving it, and the room no line fills is never touched.
+    SageChannels.reserve(static_cast<std::size_t>(InputFileSize() / kShortestChannelLine));
+  };
+  const auto step = [&start, &typed](RecordSink<SageScanData>& sink, std::string_view line) {
+    start();
+    KeepSageChannel(line, typed);
     if (CopyView(line, 1, 3) != "CH:") return;
     SageScanData& record = sink.NewRecord();
     MarkerPositions found;
@@ -91,7 +185,10 @@ bool LoadSageScan(const std::string& name) {
     std::size_t digits = 3;
     while (digits < line.size() && IsDigit(line[digits])) ++digits;
     record.Index = line.substr(3, digits - 3);
-  });
+  };
+  const bool read = RunReaderFrame(name, SageScanList, SageScanCount, step);
+  if (read) start();
+  return read;
 }
 
 }  // namespace chanxref

@@ -12,6 +12,8 @@ std::vector<SageScanData> SageScanList;
 int Zap2ItCount = 0;
 int SiliconDustCount = 0;
 int SageScanCount = 0;
+std::vector<SageChannel> SageChannels;
+bool SageScanCable = false;
 
 bool Zap2ItLoaded = false;
 bool SiliconDustLoaded = false;
@@ -30,6 +32,8 @@ std::vector<std::string> EpgNames;
 std::vector<std::string> DsProviderIds;
 std::vector<std::string> UnavailableStations;
 KeyedTexts PhysicalLineups;
+KeyedTexts UnavailableChannelNums;
+bool RemoveNonNumericChannelChars = false;
 std::vector<CaptureDevice> Devices(2);
 int DeviceCount = 0;
 
@@ -81,6 +85,8 @@ void ResetState() {
   SiliconDustList.clear();
   SageScanList.clear();
   Zap2ItCount = SiliconDustCount = SageScanCount = 0;
+  SageChannels.clear();
+  SageScanCable = false;
   Zap2ItLoaded = SiliconDustLoaded = SageScanLoaded = SagePropertiesLoaded = false;
   CurrentLine.clear();
   for (NameList* list : {&ProviderList, &DataSourceList, &StationList}) {
@@ -92,6 +98,8 @@ void ResetState() {
     table->clear();
   }
   PhysicalLineups.Clear();
+  UnavailableChannelNums.Clear();
+  RemoveNonNumericChannelChars = false;
   Devices.assign(2, CaptureDevice{});
   DeviceCount = 0;
   LineupTable.Clear();

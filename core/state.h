@@ -20,6 +20,11 @@ extern int Zap2ItCount;
 extern int SiliconDustCount;
 extern int SageScanCount;
 
+// The lines of the loaded .frq as Sage reads them, and whether its TYPE is
+// a cable one (QAM or DVB-C): what the tuner searches a tune string in.
+extern std::vector<SageChannel> SageChannels;
+extern bool SageScanCable;
+
 // Set by the caller of each reader from its result; readers never set them.
 extern bool Zap2ItLoaded;
 extern bool SiliconDustLoaded;
@@ -56,8 +61,13 @@ class KeyedTexts {
   NameList names_;
   std::vector<std::string> texts_;
 };
-// The physical lineup ("epg/physical_channel_lineups/P") by provider id.
+// The physical lineup ("epg/physical_channel_lineups/P") by provider id,
+// and a data source's "unavailable_channel_nums" by its name.
 extern KeyedTexts PhysicalLineups;
+extern KeyedTexts UnavailableChannelNums;
+// "mmc/remove_non_numeric_characters_from_channel_change_strings" is "true"
+// (ignoring case): Sage strips a tune string to its digits, "." and "-".
+extern bool RemoveNonNumericChannelChars;
 // Devices 1..DeviceCount; slot 0 is unused and slot 1 always exists.
 extern std::vector<CaptureDevice> Devices;
 extern int DeviceCount;

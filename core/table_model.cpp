@@ -289,6 +289,10 @@ void AppendJson(const Table& table, std::string& out) {
     out += ",\"summary\":";
     out += summary.dump();
   }
+  if (table.fix_line) {
+    out += ",\"fix_line\":";
+    out += table.fix_line->empty() ? "null" : Json(Windows1252ToUtf8(*table.fix_line)).dump();
+  }
   out += "}\n";
 }
 

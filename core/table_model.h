@@ -16,7 +16,8 @@
 //   {"view":NAME,"columns":[...],"rows":[{COLUMN:VALUE,...},...]}, for the
 //   reports also "summary":{KEY:COUNT,...} with each count's name in
 //   snake_case ("name_dt_num"), and "title":TEXT after the view's name when
-//   the table has one. Keys keep the column order.
+//   the table has one, and "fix_line":TEXT (null for none) last for a
+//   table that ends in a line to paste. Keys keep the column order.
 // A table of one provider (the lineup, the audit) names it: a first column
 // "Provider" in TSV and CSV, and "provider":ID after the view's name in
 // JSON (empty and null when no provider was chosen).
@@ -100,6 +101,9 @@ class Table {
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
   std::string title;  // a line that names what a report is of, above its header
   std::optional<std::string> provider;  // the provider id a table is of; "" for none chosen
+  // The line a report tells the user to paste into a settings file, for
+  // a report that ends in one; empty when there is nothing to paste.
+  std::optional<std::string> fix_line;
 
   // Rows read from a source, shared with the table's copies.
   void SetRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }

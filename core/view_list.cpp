@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/fixes_report.h"
 #include "core/lineup.h"
 #include "core/lineup_audit.h"
 #include "core/load_summary.h"
@@ -15,9 +16,10 @@
 
 namespace chanxref {
 
-ViewContext ProviderContext(int provider_index) {
+ViewContext ProviderContext(int provider_index, bool chosen) {
   ViewContext context;
   context.provider_index = provider_index;
+  context.provider_chosen = chosen && provider_index >= 0;
   if (provider_index >= 0 && provider_index < ProviderList.Count()) {
     context.provider_id = ProviderList.Entry(provider_index);
   }
@@ -89,6 +91,16 @@ const std::vector<ViewInfo>& Views() {
        .needs = {kZap2ItSlot, kSagePropertiesSlot},
        .report = true,
        .takes_provider = true},
+      // The match needs no tuner scan: without one, channels match by number.
+      {.id = ViewId::Fixes,
+       .name = "fixes",
+       .caption = "Fixes for Sage",
+       .shows = "what Sage tunes for a provider's stations, what it should tune, and the line to paste",
+       .build = BuildFixesReport,
+       .print = PrintFixesReport,
+       .needs = {kZap2ItSlot, kSageScanSlot, kSagePropertiesSlot},
+       .report = true,
+       .takes_provider = true},
       {.id = ViewId::Devices,
        .name = "devices",
        .caption = "Capture Devices",
@@ -145,7 +157,7 @@ BuiltView Run(const ViewInfo& view, const ViewContext& context) {
   BuiltView built = view.build(context);
   built.table.view = view.name;
   built.table.caption = view.caption;
-  if (view.takes_provider) built.table.provider = context.provider_id;
+  if (view.takes_provider && !built.table.provider) built.table.provider = context.provider_id;
   if (built.print == nullptr) built.print = view.print;
   return built;
 }

@@ -19,10 +19,11 @@
 
 namespace chanxref {
 
-enum class ViewId { Zap2It, SiliconDust, Remap, Lineup, Matches, ScanDiff, Audit, Devices, DataSources, Files };
+enum class ViewId { Zap2It, SiliconDust, Remap, Lineup, Matches, ScanDiff, Audit, Fixes, Devices, DataSources, Files };
 
-// The provider at `provider_index` of ProviderList, with every data source.
-ViewContext ProviderContext(int provider_index);
+// The provider at `provider_index` of ProviderList, with every data source;
+// `chosen` when the user chose it.
+ViewContext ProviderContext(int provider_index, bool chosen = false);
 
 struct ViewInfo {
   ViewId id;

@@ -1,6 +1,7 @@
 // LoadSageProperties and SplitPropertyLine on any bytes, checked against the
 // plain model of the reader: providers, data sources, their tables, the
-// physical lineups and the devices, every value with its escapes decoded; the name lists' hashed finds against their entries; and the same
+// physical lineups, the unavailable channel numbers, the switch that strips
+// tune strings and the devices, every value with its escapes decoded; the name lists' hashed finds against their entries; and the same
 // result after a reload over an earlier, larger configuration.
 
 #include <cstdint>
@@ -71,6 +72,12 @@ void CheckState(const ref::Properties& expected) {
                "physical lineup " + std::to_string(i) + " is " +
                    fuzz::Quote(PhysicalLineups.Of(expected.physical_providers[i])));
   }
+  CheckNames(UnavailableChannelNums.Names(), expected.number_sources, "UnavailableChannelNums");
+  for (std::size_t i = 0; i < expected.number_sources.size(); ++i) {
+    FUZZ_CHECK(UnavailableChannelNums.Of(expected.number_sources[i]) == expected.unavailable_numbers[i],
+               "unavailable channel numbers " + std::to_string(i));
+  }
+  FUZZ_CHECK(RemoveNonNumericChannelChars == expected.numeric_only, "remove_non_numeric_characters");
   CheckNames(DataSourceList, expected.sources, "DataSourceList");
   const int sources = DataSourceList.Count();
   CheckTable(AppliedServiceLevels, expected.service_levels, sources, "AppliedServiceLevels");

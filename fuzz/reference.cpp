@@ -255,6 +255,12 @@ Properties ReadProperties(std::string_view data) {
       if (b == 34) out.physical[i] = value;
     } else if (level1 == 17 && last >= 2) {
       const std::int64_t b = Pos(seg[2], "applied_service_level/epg_name/provider_id/unavailable_stations");
+      if (b == 0 && last == 2 && seg[2] == "unavailable_channel_nums") {
+        const std::string name = DecodeEscapes(seg[1]);
+        const std::size_t i = FindOrAppend(out.number_sources, name.substr(0, name.size() - 1), 1,
+                                           {&out.unavailable_numbers});
+        out.unavailable_numbers[i] = value;
+      }
       if (b != 1 && b != 23 && b != 32 && b != 44) continue;
       const std::size_t i = FindOrAppend(out.sources, DecodeEscapes(seg[1]), 4,
                                          {&out.service_levels, &out.epg_names, &out.source_providers, &out.unavailable});
@@ -262,6 +268,8 @@ Properties ReadProperties(std::string_view data) {
       if (b == 23) out.epg_names[i] = value;
       if (b == 32) out.source_providers[i] = value;
       if (b == 44) out.unavailable[i] = value;
+    } else if (level1 == 34 && last == 1 && seg[1] == "remove_non_numeric_characters_from_channel_change_strings") {
+      out.numeric_only = SameTextIgnoreCase(value, "true");
     } else if (level1 == 34 && last >= 2 && seg[1] == "encoders/") {
       if (seg[2] != encoder) {
         first_device = out.devices.size() + 1;

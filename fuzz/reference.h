@@ -67,6 +67,10 @@ struct Properties {
   std::vector<CaptureDevice> devices;                     // devices 1..n at 0..n-1
   // The physical lineups: provider ids, found ignoring case, and their texts.
   std::vector<std::string> physical_providers, physical_lineups;
+  // The unavailable channel numbers: data source names, found ignoring case,
+  // and their texts.
+  std::vector<std::string> number_sources, unavailable_numbers;
+  bool numeric_only = false;  // mmc/remove_non_numeric_characters_from_channel_change_strings
 };
 Properties ReadProperties(std::string_view data);
 

@@ -164,7 +164,11 @@ std::string StateDump(int tag) {
                TableEntry(EpgNames, i) + "|" + TableEntry(DsProviderIds, i) + "|" +
                TableEntry(UnavailableStations, i) + "\n";
       }
+      for (const std::string& source : UnavailableChannelNums.Names().Entries()) {
+        out += "numbers " + source + "|" + UnavailableChannelNums.Of(source) + "\n";
+      }
       for (int n = 1; n <= DeviceCount; ++n) out += "device " + Dump(Device(n)) + "\n";
+      if (RemoveNonNumericChannelChars) out += "numeric only\n";
       break;
   }
   return out;
@@ -204,7 +208,11 @@ std::string ModelDump(int tag, std::string_view bytes) {
         out += "source " + p.sources[i] + "|" + p.service_levels[i] + "|" + p.epg_names[i] + "|" +
                p.source_providers[i] + "|" + p.unavailable[i] + "\n";
       }
+      for (std::size_t i = 0; i < p.number_sources.size(); ++i) {
+        out += "numbers " + p.number_sources[i] + "|" + p.unavailable_numbers[i] + "\n";
+      }
       for (const CaptureDevice& d : p.devices) out += "device " + Dump(d) + "\n";
+      if (p.numeric_only) out += "numeric only\n";
       break;
     }
   }
@@ -407,7 +415,9 @@ const std::string kPropertiesEscapes =
     "epg_data_sources/1042\\/epg_name=Schedules Direct\\: Burlington VT \\u2013 Antenna\\\\\r\n"
     "epg_data_sources/1042/provider_id=P\\u00E9\\:1\\t\\n\\r\\f\\x\r\n"
     "mmc/encoders/E/100/0/provider_id=\\0\r\nmmc/encoders/E/100/0/tuning_mode=Air\r\n"
-    "mmc/encoders/E/100/1/provider_id=\\u0030\\u0031\r\nmmc/encoders/E/video_capture_device_name=\\ \\#2\\\r\n"s;
+    "mmc/encoders/E/100/1/provider_id=\\u0030\\u0031\r\nmmc/encoders/E/video_capture_device_name=\\ \\#2\\\r\n"
+    "epg_data_sources/1042\\/unavailable_channel_nums=702\\,704,\\u\r\n"
+    "mmc/remove_non_numeric_characters_from_channel_change_strings=\\u0074rue\r\n"s;
 
 void WriteHighBytes(const fs::path& dir) {
   WriteFile(dir / "Zap2It.txt", kZap2ItHigh);

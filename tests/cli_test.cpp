@@ -17,20 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::string Zap2ItPage(const std::vector<std::vector<std::string>>& stations) {
-  std::vector<std::string> lines = {"<html>"};
-  for (const auto& s : stations) {
-    lines.push_back("<tr><td><a href=\"/l?stnNum=" + s[0] + "&channel=" + s[1] + "\">x</a></td>");
-    lines.push_back("<td class=\"zc-st-c\">" + s[2] + "</td>");
-  }
-  return Crlf(lines);
-}
+using test::Crlf;
+using test::Zap2ItPage;
 
 const std::string kStationName12("T\0V\xE9", 4);
 const std::string kZap2It = Zap2ItPage({{"10", "4", "WABC"}, {"11", "2", "WXYZDT"}, {"12", "3", kStationName12}});

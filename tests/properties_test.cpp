@@ -22,8 +22,9 @@ namespace {
 
 using test::ReaderCase;
 
-// Providers (P), physical lineups (L), data sources (D) and devices (V),
-// one line each, fields in table order.
+// Providers (P), physical lineups (L), data sources (D), unavailable channel
+// numbers (U) and devices (V), one line each, fields in table order; "S"
+// when Sage strips tune strings to their digits.
 std::string PropertiesDump() {
   std::string out;
   for (int i = 0; i < ProviderList.Count(); ++i) {
@@ -38,7 +39,11 @@ std::string PropertiesDump() {
            TableEntry(EpgNames, i) + "|" + TableEntry(DsProviderIds, i) + "|" + TableEntry(UnavailableStations, i) +
            "\n";
   }
+  for (const std::string& source : UnavailableChannelNums.Names().Entries()) {
+    out += "U " + source + "|" + UnavailableChannelNums.Of(source) + "\n";
+  }
   for (int n = 1; n <= DeviceCount; ++n) out += "V " + Dump(Device(n)) + "\n";
+  if (RemoveNonNumericChannelChars) out += "S\n";
   // Past the last device every slot reads as empty.
   EXPECT_EQ(Device(DeviceCount + 1), CaptureDevice{});
   return out;
@@ -111,6 +116,22 @@ const std::vector<ReaderCase>& Cases() {
        "epg/physical_channel_lineups/b=5,7-1-1;\r\nepg/physical_channel_lineups/a1=10371,33-2-1;\r\n"
        "epg/physical_channel/C=x\r\nepg/physical_channel_lineups=y\r\n",
        "P B|1,2;||\nL A1|10371,33-2-1;\nL b|5,7-1-1;\n"},
+      // A data source's unavailable channel numbers are kept by its name and
+      // register no data source; only their own key, whole, sets them.
+      {"UnavailableChannelNumbers",
+       "epg_data_sources/1042/unavailable_channel_nums=702,704,\r\nepg_data_sources/1042/epg_name=A\r\n"
+       "epg_data_sources/99/unavailable_channel_nums=5,\r\nepg_data_sources/99/unavailable_channel=6,\r\n"
+       "epg_data_sources/1042/unavailable_channel_nums/x=7,\r\nepg_data_sources/S\\:1/unavailable_channel_nums=8,\r\n"
+       "epg_data_sources/s:1/unavailable_channel_nums=9,\r\n",
+       "D 1042||A||\nU 1042|702,704,\nU 99|5,\nU S:1|9,\n"},
+      // Sage strips tune strings to their digits when this key is "true",
+      // in any case; a later line sets it again.
+      {"RemoveNonNumericCharacters",
+       "mmc/remove_non_numeric_characters_from_channel_change_strings=TRUE\r\n"
+       "mmc/remove_non_numeric_characters=false\r\n", "S\n"},
+      {"RemoveNonNumericCharactersSetAgain",
+       "mmc/remove_non_numeric_characters_from_channel_change_strings=true\r\n"
+       "mmc/remove_non_numeric_characters_from_channel_change_strings=yes\r\n", ""},
       // Values, provider ids and data source names are decoded as Sage
       // reads them; segments are split and recognised before that, so an
       // escaped "/" or "=" still splits.

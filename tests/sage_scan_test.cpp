@@ -79,16 +79,16 @@ TEST(SageScanFrqValueTest, TheFrequencyAsTheLineHoldsIt) {
 // Frequency, but every line has its FrqValue.
 TEST(SageScanFrqValueTest, EverySampleChannelHasItsFrequency) {
   ResetState();
-  ASSERT_TRUE(LoadSageScan(CHANXREF_EXAMPLES_DIR "/HDHomeRun 1013FADA Tuner 0-0-QAM.frq"));
+  ASSERT_TRUE(LoadSageScan(CHANXREF_EXAMPLES_DIR "/HDHomeRun 1013FADA Tuner 0-0-ATSC.frq"));
   int without_frequency = 0, with_value = 0;
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& record = SageScanList[static_cast<std::size_t>(i)];
     without_frequency += record.Frequency.empty();
     with_value += !record.FrqValue.empty() && record.FrqValue.find_first_not_of("0123456789") == std::string::npos;
   }
-  EXPECT_EQ(SageScanCount, 34);
-  EXPECT_EQ(without_frequency, 23);
-  EXPECT_EQ(with_value, 34);
+  EXPECT_EQ(SageScanCount, 35);
+  EXPECT_EQ(without_frequency, 24);
+  EXPECT_EQ(with_value, 35);
 }
 
 }  // namespace

@@ -75,6 +75,23 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// Lines ended by CR LF, as the Windows tools write them.
+inline std::string Crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A Zap2It listing page of stations {station number, channel, name}.
+inline std::string Zap2ItPage(const std::vector<std::vector<std::string>>& stations) {
+  std::vector<std::string> lines = {"<html>"};
+  for (const auto& s : stations) {
+    lines.push_back("<tr><td><a href=\"/l?stnNum=" + s[0] + "&channel=" + s[1] + "\">x</a></td>");
+    lines.push_back("<td class=\"zc-st-c\">" + s[2] + "</td>");
+  }
+  return Crlf(lines);
+}
+
 inline std::string Repeat(const std::string& unit, std::size_t times) {
   std::string out;
   out.reserve(unit.size() * times);

@@ -373,7 +373,7 @@ TEST(DetectionTest, ScanLogsByTheirFirstNonEmptyLine) {
 
 // The sample files of the four slots are none of the new kinds.
 TEST(DetectionTest, SampleFilesGoToTheirOwnReaders) {
-  for (const char* name : {"Zap2It.txt", "SiliconDust.txt", "HDHomeRun 1013FADA Tuner 0-0-QAM.frq", "Sage.properties"}) {
+  for (const char* name : {"Zap2It.txt", "SiliconDust.txt", "HDHomeRun 1013FADA Tuner 0-0-ATSC.frq", "Sage.properties"}) {
     const std::string path = CHANXREF_EXAMPLES_DIR "/"s + name;
     EXPECT_FALSE(TryLoadXmltv(path)) << name;
     EXPECT_FALSE(TryLoadScanLog(path)) << name;

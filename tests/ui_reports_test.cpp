@@ -1,6 +1,7 @@
 // The window's reports: the report drop-down and Show Report, which print
-// into the pane as the core writes, and Copy as CSV, which puts the last
-// table shown on the clipboard.
+// into the pane as the core writes, Copy as CSV, which puts the last table
+// shown on the clipboard, and Copy Fix Line, which puts the fixes' line to
+// paste there.
 
 #include <QClipboard>
 #include <QtTest/QTest>
@@ -47,6 +48,7 @@ const ReportCase kReports[] = {
     {0, chanxref::ViewId::Matches},
     {1, chanxref::ViewId::ScanDiff},
     {2, chanxref::ViewId::Audit},
+    {3, chanxref::ViewId::Fixes},
 };
 
 }  // namespace
@@ -110,11 +112,13 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
     EXPECT_EQ(box.title, QApplication::applicationName());
     EXPECT_EQ(window.Memo1->Text(), "Memo1");
   }
-  ASSERT_EQ(watcher.boxes.size(), 3u);
+  ASSERT_EQ(watcher.boxes.size(), 4u);
   EXPECT_EQ(watcher.boxes[0].text,
             "You must first identify the Zap2It text file, the SiliconDust text file and the Sage scan file.");
   EXPECT_EQ(watcher.boxes[1].text, "You must first identify the SiliconDust text file and the Sage scan file.");
   EXPECT_EQ(watcher.boxes[2].text, "You must first identify the Zap2It text file and the Sage properties file.");
+  EXPECT_EQ(watcher.boxes[3].text,
+            "You must first identify the Zap2It text file, the Sage scan file and the Sage properties file.");
 }
 
 // The report list takes no typing: the keys move between its entries, and
@@ -122,10 +126,10 @@ TEST_F(ReportsWindowTest, ReportsWithoutTheirFilesShowTheNoticeAndLeaveThePane) 
 TEST_F(ReportsWindowTest, TheReportListIsAPlainList) {
   TForm1& window = OpenOnSamples();
   EXPECT_FALSE(window.ReportComboBox->isEditable());
-  EXPECT_EQ(window.ReportComboBox->count(), 3);
+  EXPECT_EQ(window.ReportComboBox->count(), 4);
   window.ReportComboBox->setFocus();
   QTest::keyClicks(window.ReportComboBox, "xyz");
-  EXPECT_EQ(window.ReportComboBox->count(), 3);
+  EXPECT_EQ(window.ReportComboBox->count(), 4);
   window.ReportComboBox->setCurrentIndex(0);
   QTest::keyClick(window.ReportComboBox, Qt::Key_Down);
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 1);
@@ -180,4 +184,39 @@ TEST_F(ReportsWindowTest, AnErrorLeavesNothingToCopy) {
   QGuiApplication::clipboard()->setText(kUntouched);
   window.CopyAsCsv->click();
   EXPECT_EQ(Clipboard(), kUntouched);
+}
+
+// Copy Fix Line is enabled only while the fixes, with a line to paste, are
+// what the pane shows, and copies that line. The fixes take the provider of
+// the scan's device until one is picked in the list; loading the properties
+// again forgets the pick.
+TEST_F(ReportsWindowTest, CopyFixLineCopiesTheLineOfTheFixesShown) {
+  TForm1& window = OpenOnSamples();
+  EXPECT_FALSE(window.CopyFixLine->isEnabled());
+  ShowReport(window, 3);
+  chanxref::LinesPane expected;
+  const std::optional<chanxref::Table> fixes =
+      chanxref::ShowView(chanxref::ViewId::Fixes, expected, chanxref::ProviderContext(0));
+  ASSERT_TRUE(fixes && fixes->fix_line);
+  ASSERT_EQ(fixes->fix_line->rfind("epg/lineup_physical_overrides/1981238176869=", 0), 0u);
+  EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
+  ASSERT_TRUE(window.CopyFixLine->isEnabled());
+  QGuiApplication::clipboard()->setText(kUntouched);
+  window.CopyFixLine->click();
+  EXPECT_EQ(Clipboard(), QString::fromStdString(*fixes->fix_line));
+
+  ShowReport(window, 0);
+  EXPECT_FALSE(window.CopyFixLine->isEnabled());
+
+  QTest::keyClick(window.ProviderIds, Qt::Key_Down);
+  ASSERT_EQ(window.ProviderIds->currentIndex(), 1);
+  ShowReport(window, 3);
+  EXPECT_TRUE(window.Memo1->Text().startsWith(QStringLiteral("Fixes for provider 100509 (")));
+  EXPECT_TRUE(window.Memo1->Text().contains(QStringLiteral(": as chosen\n")));
+
+  watcher.answers = {Choose(PathOf("Sage.properties"))};
+  window.Button4->click();
+  window.ShowReport->click();
+  EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
+  EXPECT_TRUE(watcher.boxes.empty());
 }

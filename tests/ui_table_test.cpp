@@ -196,10 +196,11 @@ void RunView(TForm1& window, const ViewButton& view) {
 
 }  // namespace
 
-// The button sits in free space under the report controls, covering no
-// other control (the device panel's texts grown to the sample's long
-// device name included), and comes after them in tab order. Before any
-// table has been shown, and after views that only refused, it does nothing.
+// The button and Copy Fix Line beside it sit in free space under the report
+// controls, covering no other control (the device panel's texts grown to
+// the sample's long device name included), and come after them in tab
+// order. Before any table has been shown, and after views that only
+// refused, it does nothing.
 TEST_F(TableWindowTest, TheButtonSitsUnderTheReportControlsAndDoesNothingBeforeATable) {
   Open().ShowZap2It->click();
   ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -209,15 +210,23 @@ TEST_F(TableWindowTest, TheButtonSitsUnderTheReportControlsAndDoesNothingBeforeA
   form.reset();
 
   TForm1& window = OpenOnSamples();
-  EXPECT_EQ(window.OpenAsTable->geometry(), QRect(208, 313, 165, 21));
+  EXPECT_EQ(window.OpenAsTable->geometry(), QRect(208, 313, 80, 21));
   EXPECT_EQ(window.OpenAsTable->text(), "Open as Table");
-  for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (control == window.OpenAsTable || control->isWindow()) continue;
-    EXPECT_FALSE(control->geometry().intersects(window.OpenAsTable->geometry())) << control->objectName().toStdString();
+  EXPECT_EQ(window.CopyFixLine->geometry(), QRect(293, 313, 80, 21));
+  EXPECT_EQ(window.CopyFixLine->text(), "Copy Fix Line");
+  QWidget* previous = window.CopyAsCsv;
+  for (QPushButton* button : {window.OpenAsTable, window.CopyFixLine}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 6);
+    for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control == button || control->isWindow()) continue;
+      EXPECT_FALSE(control->geometry().intersects(button->geometry())) << control->objectName().toStdString();
+    }
+    QWidget* next = previous->nextInFocusChain();
+    while (next != previous && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    EXPECT_EQ(next, button);
+    previous = button;
   }
-  QWidget* next = window.CopyAsCsv->nextInFocusChain();
-  while (next != window.CopyAsCsv && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
-  EXPECT_EQ(next, window.OpenAsTable);
 
   window.OpenAsTable->click();
   EXPECT_EQ(Grid(), nullptr);

@@ -190,7 +190,8 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   EXPECT_EQ(window.SortComboBox->currentIndex(), 0);
   EXPECT_EQ(window.ProviderIds->currentIndex(), -1);
   EXPECT_EQ(window.DataSources->currentIndex(), -1);
-  EXPECT_EQ(Items(window.ReportComboBox), QStringList({"Match report", "Scan comparison", "Lineup audit"}));
+  EXPECT_EQ(Items(window.ReportComboBox),
+            QStringList({"Match report", "Scan comparison", "Lineup audit", "Fixes for Sage"}));
   EXPECT_EQ(window.ReportComboBox->currentIndex(), 0);
   for (QComboBox* drop_down : {static_cast<QComboBox*>(window.ProviderIds),
                                static_cast<QComboBox*>(window.DataSources),

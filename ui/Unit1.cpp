@@ -193,7 +193,9 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   ShowReport = Place(new QPushButton(QStringLiteral("Show Report"), this), "ShowReport", 208, 284, 80, 25);
   CopyAsCsv = Place(new QPushButton(QStringLiteral("Copy as CSV"), this), "CopyAsCsv", 293, 284, 80, 25);
   // Under the report buttons and above the device panel's texts.
-  OpenAsTable = Place(new QPushButton(QStringLiteral("Open as Table"), this), "OpenAsTable", 208, 313, 165, 21);
+  OpenAsTable = Place(new QPushButton(QStringLiteral("Open as Table"), this), "OpenAsTable", 208, 313, 80, 21);
+  CopyFixLine = Place(new QPushButton(QStringLiteral("Copy Fix Line"), this), "CopyFixLine", 293, 313, 80, 21);
+  CopyFixLine->setEnabled(false);
   // The load summary: one line per file slot, in the free space below the
   // pane, which ends at 785.
   LoadSummary = Place(new QLabel(this), "LoadSummary", 408, 789, 681, 56);
@@ -204,7 +206,7 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
                           Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
                           DeviceUpDown, SagePropertiesEdit, Button4, ProviderIds, DataSources,
                           ShowLineup,   SortComboBox, ReportComboBox, ShowReport,   CopyAsCsv,
-                          OpenAsTable};
+                          OpenAsTable,  CopyFixLine};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
   ShowZap2It->setFocus();
   // A focused push button takes Enter as well as Space.
@@ -223,6 +225,8 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   connect(ShowReport, &QPushButton::clicked, this, &TForm1::ShowReportClick);
   connect(CopyAsCsv, &QPushButton::clicked, this, &TForm1::CopyAsCsvClick);
   connect(OpenAsTable, &QPushButton::clicked, this, &TForm1::OpenAsTableClick);
+  connect(CopyFixLine, &QPushButton::clicked, this, &TForm1::CopyFixLineClick);
+  connect(ProviderIds, &DropDown::Change, this, [this] { provider_picked_ = true; });
 
   // The properties reader fills the two lists; the drop-downs follow them.
   for (const std::string& name : chanxref::ProviderList.Entries()) ProviderIds->Appended(name);
@@ -332,6 +336,15 @@ void TForm1::OpenAsTableClick() {
   });
 }
 
+// The line is ASCII: Sage's escapes write every other character.
+void TForm1::CopyFixLineClick() {
+  Guarded([this] {
+    if (last_table_ && last_table_->fix_line && !last_table_->fix_line->empty()) {
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(*last_table_->fix_line));
+    }
+  });
+}
+
 // A refusal leaves the pane as it was, and so the table it shows and the
 // open grid. An error may leave part of a table in the pane: nothing is kept
 // then, and the grid keeps its table.
@@ -339,7 +352,7 @@ void TForm1::ShowTableView(chanxref::ViewId view) {
   bool shown = false;
   Guarded([this, view, &shown] {
     std::optional<chanxref::Table> table =
-        chanxref::ShowView(view, pane_, chanxref::ProviderContext(ProviderIds->currentIndex()));
+        chanxref::ShowView(view, pane_, chanxref::ProviderContext(ProviderIds->currentIndex(), provider_picked_));
     pane_.Flush();
     if (table) {
       last_table_ = std::move(table);
@@ -348,6 +361,7 @@ void TForm1::ShowTableView(chanxref::ViewId view) {
     shown = true;
   });
   if (!shown) last_table_.reset();
+  CopyFixLine->setEnabled(last_table_ && last_table_->fix_line && !last_table_->fix_line->empty());
 }
 
 void TForm1::SortComboBoxChange() {
@@ -383,6 +397,7 @@ void TForm1::RefreshPropertyPanels() {
   DeviceUpDown->SetMax(std::max(1, chanxref::DeviceCount));
   DeviceUpDownClick();
   ProviderIds->SelectFromCode(0);
+  provider_picked_ = false;
 }
 
 void TForm1::ShowError(const std::exception& error) {

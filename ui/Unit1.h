@@ -90,6 +90,7 @@ class TForm1 : public QWidget {
   QPushButton* ShowReport;
   QPushButton* CopyAsCsv;
   QPushButton* OpenAsTable;
+  QPushButton* CopyFixLine;  // enabled while a report with a line to paste is shown
   QFileDialog* OpenDialog1 = nullptr;  // made at the first browse
 
   void FormCreate();
@@ -103,6 +104,7 @@ class TForm1 : public QWidget {
   void ShowReportClick();
   void CopyAsCsvClick();
   void OpenAsTableClick();
+  void CopyFixLineClick();
   void DeviceUpDownClick();
   void DataSourcesChange();
   void RefreshPropertyPanels();
@@ -142,6 +144,9 @@ class TForm1 : public QWidget {
   // and after a view that failed. It pins the records it shows: later
   // loads leave them to it.
   std::optional<chanxref::Table> last_table_;
+  // The user picked the provider in ProviderIds since the last properties
+  // load, rather than leaving the first one selected.
+  bool provider_picked_ = false;
   // The grid of the last table while it is open.
   QPointer<TableWindow> table_window_;
 };

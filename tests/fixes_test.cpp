@@ -1,0 +1,238 @@
+// The fixes view on a small folder in Sage's own layout, one station for
+// each action and each form of value: the whole table, the line to paste,
+// the refusals, and the round trip (the line applied to a copy of
+// Sage.properties makes every row that had a value "keep", and leaves every
+// other row's action as it was).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "tests/state_fixtures.h"
+
+namespace chanxref {
+namespace {
+
+using test::Cli;
+using test::CliRun;
+using test::Crlf;
+
+// The guide: stations 101 to 112. KJJJ is two stations on one number, so
+// its channel matches ambiguously; 105 is not received; 108 is not in the
+// provider's lineup.
+std::string Guide() {
+  return test::Zap2ItPage({
+      {"101", "2.1", "KAAA"},  {"102", "4.1", "KBBB"},  {"103", "5.1", "KCCC"},  {"104", "7.1", "KDDD"},
+      {"105", "9.1", "KEEE"},  {"106", "11.1", "KFFF"}, {"107", "11.1", "KGGG"}, {"108", "13.1", "KHHH"},
+      {"110", "15.1", "KJJJ"}, {"111", "15.1", "KJJJ"}, {"112", "16.1", "KLLL"},
+  });
+}
+
+// The scan over the air: KDDD on two RF channels, 11-1 twice (KGGG first,
+// then KFFF), and KLLL without a virtual channel (major 0).
+const std::vector<std::vector<std::string>> kChannels = {
+    // index, major, minor, prog, phy, name
+    {"1", "2", "1", "1", "30", "KAAA"},  {"2", "4", "1", "1", "31", "KBBB"},  {"3", "5", "1", "1", "32", "KCCC"},
+    {"4", "7", "1", "1", "33", "KDDD"},  {"5", "7", "1", "1", "34", "KDDD"},  {"6", "11", "1", "1", "20", "KGGG"},
+    {"7", "11", "1", "3", "21", "KFFF"}, {"8", "13", "1", "1", "22", "KHHH"}, {"9", "15", "1", "1", "23", "KJJJ"},
+    {"10", "0", "5", "5", "24", "KLLL"},
+};
+
+std::string Frq(const std::string& type = "ATSC") {
+  std::vector<std::string> lines = {"VERSION 3.0, country:1", "TYPE " + type, "# Tuner 0"};
+  for (const auto& c : kChannels) {
+    lines.push_back("CH:" + c[0] + " major:" + c[1] + " minor:" + c[2] + " prog:" + c[3] + " phy:" + c[4] +
+                    " frq:57000000 #:" + c[5]);
+  }
+  return Crlf(lines);
+}
+
+std::string Programs() {
+  std::vector<std::string> lines;
+  for (const auto& c : kChannels) {
+    lines.insert(lines.end(), {"<Program>", "<PhysicalChannel>" + c[4] + "</PhysicalChannel>",
+                               "<ProgramNumber>" + c[3] + "</ProgramNumber>",
+                               "<GuideNumber>" + c[1] + "." + c[2] + "</GuideNumber>",
+                               "<GuideName>" + c[5] + "</GuideName>", "</Program>"});
+  }
+  return Crlf(lines);
+}
+
+// Provider 1000 of the device "Tuner" #0: a lineup, a physical lineup and
+// physical overrides, right (103 after the round trip), wrong (103: no such
+// line), onto another station's channel (104) and onto an ambiguous one
+// (110).
+std::string Properties(const std::string& extra = "") {
+  return "#Sage Preferences\n#Tue Dec 16 18:42:17 EST 2025\n"
+         "epg/channel_lineups/1000=101,2-1;102,4-1;103,5-1;104,7-1;105,9-1;106,11-1;107,11-1;110,15-1;112,16-1;\n"
+         "epg/channel_lineups/2000=108,13;\n"
+         "epg/lineup_physical_overrides/1000=103,32-5-2;104,31-4-1;110,23-15-1;\n"
+         "epg/physical_channel_lineups/1000=102,31-4-1;106,21-11-1;\n"
+         "epg_data_sources/7/epg_name=Antenna\\: test\n"
+         "epg_data_sources/7/provider_id=1000\n"
+         "epg_data_sources/7/unavailable_stations=105,\n"
+         "epg_data_sources/8/epg_name=Cable\n"
+         "epg_data_sources/8/provider_id=2000\n" +
+         extra +
+         "mmc/encoders/11/100/0/provider_id=2000\n"
+         "mmc/encoders/11/video_capture_device_name=Cable Box\n"
+         "mmc/encoders/11/video_capture_device_num=1\n"
+         "mmc/encoders/12/100/0/provider_id=1000\n"
+         "mmc/encoders/12/100/0/tuning_mode=Air\n"
+         "mmc/encoders/12/video_capture_device_name=Tuner\n"
+         "mmc/encoders/12/video_capture_device_num=0\n"
+         "zzz=true\n";
+}
+
+const std::string kStripping = "mmc/remove_non_numeric_characters_from_channel_change_strings=true\n";
+
+class FixesTest : public test::StateTest {
+ protected:
+  std::string Folder(const std::string& name, const std::string& properties, const std::string& frq = Frq()) {
+    return temp_.Folder(name, {{"Zap2It.txt", Guide()},
+                               {"SiliconDust.txt", Programs()},
+                               {"Tuner-0-ATSC.frq", frq},
+                               {"Sage.properties", properties}});
+  }
+  // Action and value of every row, by station number and channel.
+  static std::map<std::string, std::pair<std::string, std::string>> Actions(const CliRun& run) {
+    std::map<std::string, std::pair<std::string, std::string>> actions;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    for (const auto& row : json["rows"]) {
+      actions[row["StnNum"].get<std::string>() + " " + row["ShouldBe"].get<std::string>()] = {
+          row["Action"].get<std::string>(), row["Value"].get<std::string>()};
+    }
+    return actions;
+  }
+  test::TempDir temp_;
+};
+
+TEST_F(FixesTest, EveryAction) {
+  const std::string dir = Folder("sage", Properties());
+  const CliRun run = Cli({"--dir", dir, "fixes"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "Fixes for provider 1000 (Antenna: test (7)): the provider of Tuner, which Tuner-0-ATSC.frq is named after\n"
+            "StnNum Station Lineup Tunes   From              Lands on                                Should be      Rule               Action        Value  Detail\n"
+            "------ ------- ------ ------- ----------------- --------------------------------------- -------------- ------------------ ------------- ------ ------\n"
+            "   101 KAAA       2-1 2-1     lineup number     30-2-1                                  30-2-1         name+num           keep\n"
+            "   102 KBBB       4-1 31-4-1  physical lineup   31-4-1                                  31-4-1         name+num           keep\n"
+            "   103 KCCC       5-1 32-5-2  physical override no channel: standard frequency of RF 32 32-5-1         name+num           change        32-5-1\n"
+            "   104 KDDD       7-1 31-4-1  physical override 31-4-1                                  33-7-1, 34-7-1 name+num, name+num ambiguous            it is on several channels: choose one\n"
+            "   105 KEEE       9-1 9-1     lineup number     no channel: standard frequency of RF 2                                    no channel           not received, or the match failed\n"
+            "   106 KFFF      11-1 21-11-1 physical lineup   20-11-1                                 21-11-1        name+num           set           21*3\n"
+            "   107 KGGG      11-1 11-1    lineup number     20-11-1                                 20-11-1        name+num           keep\n"
+            "   110 KJJJ      15-1 23-15-1 physical override 23-15-1                                 23-15-1        name+num           ambiguous            23-15-1 or 111 15.1\n"
+            "   112 KLLL      16-1 16-1    lineup number     no channel: standard frequency of RF 2  24-0-5         name               set           24-0-5\n"
+            "   108 KHHH              -       -                 -                                    22-13-1        name+num           not in lineup        add it to this lineup at the guide service, then update Sage's guide\n"
+            "\n"
+            "stations: 9, keep: 3, set: 2, change: 1, ambiguous: 2, not in lineup: 1,\n"
+            "no channel: 1\n"
+            "\n"
+            "The line to paste into Sage.properties:\n"
+            "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;106,21*3;112,24-0-5;\n"
+            "To apply it: stop Sage (it reads Sage.properties once when it starts and writes it back\n"
+            "from memory, so an edit made while it runs is lost); back up Sage.properties on the\n"
+            "server, not on a client; replace the line that starts with\n"
+            "epg/lineup_physical_overrides/1000= with this one, or add it;\n"
+            "keep zzz=true as the last line; start Sage. Or type each value in Sage's channel\n"
+            "setup: the station's channel, \"Remap Physical Channel #\". This changes only what\n"
+            "Sage tunes for these stations, not the guide's channel numbers.\n");
+  const CliRun line = Cli({"--dir", dir, "--format", "properties", "fixes"});
+  EXPECT_EQ(line.status, 0);
+  EXPECT_EQ(line.out, "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;106,21*3;112,24-0-5;\n");
+  const nlohmann::json json = nlohmann::json::parse(Cli({"--dir", dir, "--format", "json", "fixes"}).out);
+  EXPECT_EQ(json["fix_line"], "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;106,21*3;112,24-0-5;");
+  EXPECT_EQ(json["rows"][4]["Tunes"], "9-1");
+  EXPECT_EQ(json["rows"][9]["Tunes"], nullptr);
+  // The machine formats name the provider the fixes are of: the scan's
+  // device's, although none is selected.
+  const CliRun none_selected = Cli({"--dir", dir, "--provider-index", "-1", "--format", "json", "fixes"});
+  EXPECT_EQ(nlohmann::json::parse(none_selected.out)["provider"], "1000");
+}
+
+// With tune strings stripped to their digits, "21*3" would tune 213: the
+// value is the channel's index.
+TEST_F(FixesTest, IndexWhereSageStripsTheStar) {
+  const CliRun run = Cli({"--dir", Folder("strip", Properties(kStripping)), "--format", "json", "fixes"});
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json["rows"][5]["Value"], "7");
+  EXPECT_EQ(json["rows"][5]["Detail"], "the channel's CH: index: a rescan renumbers it");
+  EXPECT_EQ(json["fix_line"], "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;106,7;112,24-0-5;");
+}
+
+// On a cable scan the tuner finds "P-A-B" on its RF channel P, so the
+// physical lineup's 21-11-1 is KFFF's own channel, not KGGG's 11-1.
+TEST_F(FixesTest, CableScanLooksUpTheRfChannel) {
+  const CliRun run = Cli({"--dir", Folder("cable", Properties(), Frq("QAM")), "--format", "json", "fixes"});
+  using Action = std::pair<std::string, std::string>;
+  EXPECT_EQ(Actions(run), (std::map<std::string, Action>{{"101 30-2-1", {"keep", ""}},
+                                                          {"102 31-4-1", {"keep", ""}},
+                                                          {"103 32-5-1", {"change", "32-5-1"}},
+                                                          {"104 33-7-1, 34-7-1", {"ambiguous", ""}},
+                                                          {"105 ", {"no channel", ""}},
+                                                          {"106 21-11-1", {"keep", ""}},
+                                                          {"107 20-11-1", {"keep", ""}},
+                                                          {"108 22-13-1", {"not in lineup", ""}},
+                                                          {"110 23-15-1", {"ambiguous", ""}},
+                                                          {"112 24-0-5", {"set", "24-0-5"}}}));
+  EXPECT_EQ(nlohmann::json::parse(run.out)["fix_line"],
+            "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;112,24-0-5;");
+}
+
+// The printed line, pasted into a copy of Sage.properties as the view says,
+// makes every row that had a value "keep"; every other row keeps its action.
+TEST_F(FixesTest, RoundTrip) {
+  for (const std::string& extra : {std::string(), kStripping}) {
+    SCOPED_TRACE(extra);
+    const std::string dir = Folder(extra.empty() ? "before" : "before-stripped", Properties(extra));
+    const CliRun before = Cli({"--dir", dir, "--format", "json", "fixes"});
+    const std::string line = Cli({"--dir", dir, "--format", "properties", "fixes"}).out;
+    ASSERT_FALSE(line.empty());
+    std::string properties = test::ReadFile(dir + "/Sage.properties");
+    const std::string key = line.substr(0, line.find('=') + 1);
+    const std::size_t at = properties.find("\n" + key) + 1;
+    properties.replace(at, properties.find('\n', at) + 1 - at, line);
+    const std::string after_dir = Folder(extra.empty() ? "after" : "after-stripped", properties);
+    const CliRun after = Cli({"--dir", after_dir, "--format", "json", "fixes"});
+    std::map<std::string, std::pair<std::string, std::string>> expected = Actions(before);
+    for (auto& [row, action] : expected) {
+      if (!action.second.empty()) action = {"keep", ""};
+    }
+    EXPECT_EQ(Actions(after), expected);
+    EXPECT_EQ(nlohmann::json::parse(after.out)["fix_line"], nullptr);
+    EXPECT_EQ(Cli({"--dir", after_dir, "--format", "properties", "fixes"}).out, "");
+    EXPECT_NE(Cli({"--dir", after_dir, "fixes"}).out.find("\n\nNothing to change in Sage.properties.\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(FixesTest, ProviderAndRefusals) {
+  const std::string dir = Folder("refuse", Properties());
+  // Chosen, the provider says so; without the device's scan and none
+  // chosen, the view refuses and lists the providers with their devices.
+  CliRun run = Cli({"--dir", dir, "--provider", "2000", "fixes"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Fixes for provider 2000 (Cable (8)): as chosen");
+  const std::string other = temp_.Write("Other-0-ATSC.frq", Frq());
+  run = Cli({"--dir", dir, "--frq", other, "fixes", "zap2it"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err,
+            "No capture device is named like Other-0-ATSC.frq: pick the provider of the tuner that scanned it. "
+            "Providers and their devices: 1000 (Antenna: test (7)): Tuner (Tuner-0-*.frq); 2000 (Cable (8)): "
+            "Cable Box (Cable Box-1-*.frq).\n");
+  EXPECT_EQ(run.out.substr(0, 24), "Sta Name Channel StnNum\n");
+  run = Cli({"--no-defaults", "--properties", dir + "/Sage.properties", "fixes"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "You must first identify the Zap2It text file and the Sage scan file.\n");
+  EXPECT_EQ(Cli({"--dir", dir, "--format", "csv", "fixes", "zap2it"}).status, 2);
+  EXPECT_EQ(Cli({"--dir", dir, "--format", "properties", "zap2it"}).status, 2);
+}
+
+}  // namespace
+}  // namespace chanxref
