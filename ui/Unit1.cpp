@@ -125,7 +125,19 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   // and reads them back in the next run; the program keeps no settings, so
   // they go nowhere.
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+  SetUpForm();
+  CreateLabels();
+  CreateControls();
+  OrderTabs();
+  ConnectHandlers();
+  FollowLists();
 
+  Form1 = this;
+  ShowLoadSummary();
+  FormCreate();
+}
+
+void TForm1::SetUpForm() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));
   move(kLeft, kTop);
@@ -135,7 +147,9 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   setPalette(palette);
   setAutoFillBackground(true);
+}
 
+void TForm1::CreateLabels() {
   Label1 = MakeLabel(this, "Label1", 16, 8, 77, 13, "Zap2It Text File:");
   Label2 = MakeLabel(this, "Label2", 16, 56, 99, 13, "SiliconDust Text File:");
   Label3 = MakeLabel(this, "Label3", 16, 104, 62, 13, "Sage frq File:");
@@ -151,7 +165,9 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   Label11 = MakeLabel(this, "Label11", 24, 536, 68, 13, "Service Level:");
   Label12 = MakeLabel(this, "Label12", 24, 552, 56, 13, "EPG Name:");
   Label13 = MakeLabel(this, "Label13", 24, 568, 56, 13, "Provider ID:");
+}
 
+void TForm1::CreateControls() {
   ShowZap2It = Place(ViewButton(this, chanxref::ViewId::Zap2It), "ShowZap2It", 16, 208, 145, 25);
   Place(Memo1, "Memo1", 408, 16, 681, 769);
   Memo1->setFont(MemoFont());
@@ -201,7 +217,9 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   LoadSummary = Place(new QLabel(this), "LoadSummary", 408, 789, 681, 56);
   LoadSummary->setTextFormat(Qt::PlainText);
   LoadSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+void TForm1::OrderTabs() {
   QWidget* tab_order[] = {ShowZap2It,   Memo1,           ShowHDHR, ShowRemap,    Zap2ItEdit,
                           Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
                           DeviceUpDown, SagePropertiesEdit, Button4, ProviderIds, DataSources,
@@ -211,7 +229,9 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   ShowZap2It->setFocus();
   // A focused push button takes Enter as well as Space.
   for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) button->setAutoDefault(true);
+}
 
+void TForm1::ConnectHandlers() {
   connect(ShowZap2It, &QPushButton::clicked, this, &TForm1::ShowZap2ItClick);
   connect(ShowHDHR, &QPushButton::clicked, this, &TForm1::ShowHDHRClick);
   connect(ShowRemap, &QPushButton::clicked, this, &TForm1::ShowRemapClick);
@@ -227,16 +247,14 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   connect(OpenAsTable, &QPushButton::clicked, this, &TForm1::OpenAsTableClick);
   connect(CopyFixLine, &QPushButton::clicked, this, &TForm1::CopyFixLineClick);
   connect(ProviderIds, &DropDown::Change, this, [this] { provider_picked_ = true; });
+}
 
+void TForm1::FollowLists() {
   // The properties reader fills the two lists; the drop-downs follow them.
   for (const std::string& name : chanxref::ProviderList.Entries()) ProviderIds->Appended(name);
   for (const std::string& name : chanxref::DataSourceList.Entries()) DataSources->Appended(name);
   chanxref::ProviderList.SetObserver(ProviderIds);
   chanxref::DataSourceList.SetObserver(DataSources);
-
-  Form1 = this;
-  ShowLoadSummary();
-  FormCreate();
 }
 
 TForm1::~TForm1() {

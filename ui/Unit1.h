@@ -123,6 +123,15 @@ class TForm1 : public QWidget {
   }
 
  private:
+  // The constructor's steps: the form, its controls where the original
+  // form had them, the tab order, the handlers, and the drop-downs that
+  // follow the properties' lists.
+  void SetUpForm();
+  void CreateLabels();
+  void CreateControls();
+  void OrderTabs();
+  void ConnectHandlers();
+  void FollowLists();
   void CreateOpenDialog();
   // Runs a table view into the pane through the handler edge and keeps the
   // table it printed for CopyAsCsvClick.
