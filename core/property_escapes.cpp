@@ -1,16 +1,10 @@
 #include "core/property_escapes.h"
 
+#include "core/text.h"
 #include "core/windows1252.h"
 
 namespace chanxref {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The code unit of "\uXXXX" at `at`, or -1 when no such escape stands there.
 long CodeUnitAt(std::string_view text, std::size_t at) {

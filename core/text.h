@@ -178,6 +178,14 @@ std::string WithFullStop(std::string text);
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+constexpr int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // One or more bytes, every one a digit.
 constexpr bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
