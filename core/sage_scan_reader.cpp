@@ -77,9 +77,6 @@ std::string_view Cut(std::string_view line, const MarkerPositions& found, Piece 
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// "CH:1 phy:2" and its line end.
-constexpr std::uint64_t kShortestChannelLine = 12;
-
 std::string_view WithoutLeadingBlanks(std::string_view line) {
   std::size_t start = 0;
   while (start < line.size() && IsBlank(line[start])) ++start;
@@ -160,9 +157,6 @@ bool LoadSageScan(const std::string& name) {
     fresh = true;
     SageChannels.clear();
     SageScanCable = false;
-    // Room for a channel in every few bytes: the list is filled without
-    // moving it, and the room no line fills is never touched.
-    SageChannels.reserve(static_cast<std::size_t>(InputFileSize() / kShortestChannelLine));
   };
   const auto step = [&start, &typed](RecordSink<SageScanData>& sink, std::string_view line) {
     start();
