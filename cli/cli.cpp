@@ -362,7 +362,11 @@ bool LoadFiles(const Options& options, std::ostream& err) {
       if (!*read && !file.name.empty() && reason != std::strerror(ENOENT)) fail(path, reason);
     }
   }
-  for (const auto& [tag, name] : options.loads) {
+  for (const auto& load : options.loads) {
+    // Plain names, not a structured binding: clang before 16 cannot capture
+    // one in a lambda.
+    const int tag = load.first;
+    const std::string& name = load.second;
     const std::optional<bool> read = TryLoad(name, [&] { return LoadSlot(tag, name); }, err);
     if (!read) {
       loaded = false;

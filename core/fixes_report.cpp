@@ -290,7 +290,7 @@ void PrintFixesReport(const Table& table, TextPane& pane) {
   PrintReportTable(FixColumns(), table, pane);
   pane.AddLine("");
   if (!table.fix_line || table.fix_line->empty()) {
-    pane.AddLine("Nothing to change in Sage.properties.");
+    pane.AddLine("nothing to change");
     return;
   }
   const std::string& line = *table.fix_line;

@@ -207,7 +207,7 @@ TEST_F(FixesTest, RoundTrip) {
     EXPECT_EQ(Actions(after), expected);
     EXPECT_EQ(nlohmann::json::parse(after.out)["fix_line"], nullptr);
     EXPECT_EQ(Cli({"--dir", after_dir, "--format", "properties", "fixes"}).out, "");
-    EXPECT_NE(Cli({"--dir", after_dir, "fixes"}).out.find("\n\nNothing to change in Sage.properties.\n"),
+    EXPECT_NE(Cli({"--dir", after_dir, "fixes"}).out.find("\n\nnothing to change\n"),
               std::string::npos);
   }
 }

@@ -279,7 +279,9 @@ void TForm1::FormCreate() {
     Guarded([this, &file, &path] { ShowLoad(file.tag, path, chanxref::LoadStartupFile(file, path)); });
   }
   // Then the files the command line names, each as a browse.
-  for (const auto& [tag, name] : args_.loads) Guarded([this, tag, &name] { LoadIntoSlot(tag, name); });
+  for (const auto& load : args_.loads) {
+    Guarded([this, &load] { LoadIntoSlot(load.first, load.second); });
+  }
   // The lineup's station list starts empty with the window.
   chanxref::StationList.Clear();
 }
