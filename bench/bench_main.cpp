@@ -49,11 +49,11 @@
 #include <vector>
 
 #include "bench/join_baselines.h"
-#include "core/lineup.h"
-#include "core/loading.h"
-#include "core/readers.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/tables/lineup.h"
+#include "core/loading/loading.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/name_list.h"
-#include "core/sort_keys.h"
-#include "core/state.h"
+#include "core/text/name_list.h"
+#include "core/tables/sort_keys.h"
+#include "core/state/state.h"
 
 namespace bench {
 namespace {

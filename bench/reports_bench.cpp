@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "core/table_model.h"
-#include "core/text_pane.h"
+#include "core/state/state.h"
+#include "core/tables/table_model.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 
 namespace {

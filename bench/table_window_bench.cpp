@@ -26,7 +26,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "ui/Unit1.h"
 #include "ui/table_window.h"
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/lineup.h"
-#include "core/loading.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/tables/lineup.h"
+#include "core/loading/loading.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "ui/Unit1.h"
 

@@ -24,8 +24,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/loading.h"
-#include "core/state.h"
+#include "core/loading/loading.h"
+#include "core/state/state.h"
 
 namespace {
 

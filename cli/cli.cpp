@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/lineup.h"
-#include "core/load_summary.h"
-#include "core/loading.h"
-#include "core/name_list.h"
-#include "core/sage_names.h"
-#include "core/slot_list.h"
-#include "core/state.h"
-#include "core/table_model.h"
-#include "core/text.h"
-#include "core/text_pane.h"
+#include "core/text/errors.h"
+#include "core/tables/lineup.h"
+#include "core/loading/load_summary.h"
+#include "core/loading/loading.h"
+#include "core/text/name_list.h"
+#include "core/sage/sage_names.h"
+#include "core/loading/slot_list.h"
+#include "core/state/state.h"
+#include "core/tables/table_model.h"
+#include "core/text/text.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
-#include "core/windows1252.h"
+#include "core/text/windows1252.h"
 
 namespace chanxref {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "core/huge_pages.h"
+#include "core/text/huge_pages.h"
 
 namespace {
 

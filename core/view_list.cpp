@@ -3,16 +3,16 @@
 #include <string>
 #include <utility>
 
-#include "core/fixes_report.h"
-#include "core/lineup.h"
-#include "core/lineup_audit.h"
-#include "core/load_summary.h"
-#include "core/loading.h"
-#include "core/match_report.h"
-#include "core/name_list.h"
-#include "core/scan_diff_report.h"
-#include "core/state.h"
-#include "core/views.h"
+#include "core/reports/fixes_report.h"
+#include "core/tables/lineup.h"
+#include "core/reports/lineup_audit.h"
+#include "core/loading/load_summary.h"
+#include "core/loading/loading.h"
+#include "core/reports/match_report.h"
+#include "core/text/name_list.h"
+#include "core/reports/scan_diff_report.h"
+#include "core/state/state.h"
+#include "core/tables/views.h"
 
 namespace chanxref {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/built_view.h"
-#include "core/table_model.h"
-#include "core/text_pane.h"
+#include "core/tables/built_view.h"
+#include "core/tables/table_model.h"
+#include "core/tables/text_pane.h"
 
 namespace chanxref {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/lineup.h"
-#include "core/name_list.h"
-#include "core/state.h"
-#include "core/sort_keys.h"
+#include "core/text/errors.h"
+#include "core/tables/lineup.h"
+#include "core/text/name_list.h"
+#include "core/state/state.h"
+#include "core/tables/sort_keys.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
 

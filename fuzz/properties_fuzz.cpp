@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/input_file.h"
-#include "core/readers.h"
-#include "core/state.h"
+#include "core/reading/input_file.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/input_file.h"
-#include "core/records.h"
-#include "core/state.h"
+#include "core/reading/input_file.h"
+#include "core/state/records.h"
+#include "core/state/state.h"
 #include "fuzz/fuzz_support.h"
 
 namespace chanxref::fuzz {

@@ -9,10 +9,10 @@
 #include <map>
 #include <regex>
 
-#include "core/errors.h"
-#include "core/name_list.h"
-#include "core/state.h"
-#include "core/windows1252.h"
+#include "core/text/errors.h"
+#include "core/text/name_list.h"
+#include "core/state/state.h"
+#include "core/text/windows1252.h"
 #include "fuzz/code_points.h"
 
 namespace chanxref::ref {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records.h"
+#include "core/state/records.h"
 
 namespace chanxref::ref {
 

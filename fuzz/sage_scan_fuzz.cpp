@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/readers.h"
-#include "core/state.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/record_list_check.h"
 #include "fuzz/reference.h"

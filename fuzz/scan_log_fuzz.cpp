@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/input_file.h"
-#include "core/loading.h"
-#include "core/state.h"
+#include "core/reading/input_file.h"
+#include "core/loading/loading.h"
+#include "core/state/state.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/record_list_check.h"
 #include "fuzz/reference.h"

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/lineup.h"
-#include "core/loading.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/text/errors.h"
+#include "core/tables/lineup.h"
+#include "core/loading/loading.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference.h"

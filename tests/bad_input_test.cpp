@@ -41,12 +41,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/byte_source.h"
-#include "core/errors.h"
-#include "core/readers.h"
-#include "core/loading.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/reading/byte_source.h"
+#include "core/text/errors.h"
+#include "core/reading/readers.h"
+#include "core/loading/loading.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "fuzz/reference.h"
 #include "tests/test_util.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/first_index.h"
-#include "core/records.h"
+#include "core/text/first_index.h"
+#include "core/state/records.h"
 
 namespace chanxref {
 namespace {

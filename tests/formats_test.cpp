@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "core/table_model.h"
+#include "core/state/state.h"
+#include "core/tables/table_model.h"
 #include "core/view_list.h"
-#include "core/windows1252.h"
+#include "core/text/windows1252.h"
 #include "tests/state_fixtures.h"
 
 using namespace std::string_literals;

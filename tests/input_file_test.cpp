@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/input_file.h"
-#include "core/readers.h"
-#include "core/loading.h"
-#include "core/state.h"
+#include "core/text/errors.h"
+#include "core/reading/input_file.h"
+#include "core/reading/readers.h"
+#include "core/loading/loading.h"
+#include "core/state/state.h"
 #include "tests/test_util.h"
 
 using namespace std::string_literals;

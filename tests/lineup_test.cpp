@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/lineup.h"
-#include "core/records.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/text/errors.h"
+#include "core/tables/lineup.h"
+#include "core/state/records.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "fuzz/reference.h"
 #include "tests/state_fixtures.h"

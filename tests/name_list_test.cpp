@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "core/name_list.h"
-#include "core/state.h"
+#include "core/text/name_list.h"
+#include "core/state/state.h"
 #include "tests/test_util.h"
 
 using namespace std::string_literals;

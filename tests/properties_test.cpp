@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/input_file.h"
-#include "core/property_escapes.h"
-#include "core/readers.h"
-#include "core/state.h"
+#include "core/text/errors.h"
+#include "core/reading/input_file.h"
+#include "core/reading/property_escapes.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
 #include "tests/test_util.h"
 
 namespace chanxref {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/channel_keys.h"
-#include "core/errors.h"
-#include "core/lineup.h"
-#include "core/loading.h"
-#include "core/report_layout.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/reports/channel_keys.h"
+#include "core/text/errors.h"
+#include "core/tables/lineup.h"
+#include "core/loading/loading.h"
+#include "core/tables/report_layout.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "tests/state_fixtures.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/loading.h"
-#include "core/readers.h"
-#include "core/sage_names.h"
-#include "core/state.h"
+#include "core/loading/loading.h"
+#include "core/reading/readers.h"
+#include "core/sage/sage_names.h"
+#include "core/state/state.h"
 #include "tests/test_util.h"
 
 namespace chanxref {

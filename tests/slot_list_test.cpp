@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/load_summary.h"
-#include "core/slot_list.h"
-#include "core/state.h"
+#include "core/loading/load_summary.h"
+#include "core/loading/slot_list.h"
+#include "core/state/state.h"
 #include "tests/state_fixtures.h"
 
 namespace chanxref {

@@ -9,9 +9,9 @@
 #include <string>
 #include <variant>
 
-#include "core/errors.h"
-#include "core/state.h"
-#include "core/sort_keys.h"
+#include "core/text/errors.h"
+#include "core/state/state.h"
+#include "core/tables/sort_keys.h"
 #include "tests/test_util.h"
 
 namespace chanxref {

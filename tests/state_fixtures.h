@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "core/records.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/state/records.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "tests/test_util.h"
 
 namespace chanxref::test {

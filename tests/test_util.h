@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/input_file.h"
-#include "core/records.h"
-#include "core/state.h"
+#include "core/text/errors.h"
+#include "core/reading/input_file.h"
+#include "core/state/records.h"
+#include "core/state/state.h"
 #include "fuzz/code_points.h"
 
 namespace chanxref::test {

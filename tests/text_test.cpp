@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/input_file.h"
-#include "core/state.h"
-#include "core/text.h"
+#include "core/reading/input_file.h"
+#include "core/state/state.h"
+#include "core/text/text.h"
 #include "tests/test_util.h"
 
 using namespace std::string_literals;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/input_file.h"
-#include "core/loading.h"
-#include "core/readers.h"
-#include "core/state.h"
-#include "core/today_readers.h"
-#include "core/windows1252.h"
+#include "core/text/errors.h"
+#include "core/reading/input_file.h"
+#include "core/loading/loading.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
+#include "core/reading/today_readers.h"
+#include "core/text/windows1252.h"
 #include "tests/test_util.h"
 
 using namespace std::string_literals;

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "core/lineup.h"
+#include "core/tables/lineup.h"
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"

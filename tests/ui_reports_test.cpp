@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "core/table_model.h"
+#include "core/tables/table_model.h"
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"

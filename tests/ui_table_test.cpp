@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/table_model.h"
+#include "core/tables/table_model.h"
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "tests/test_util.h"
 #include "ui/Unit1.h"
 #include "ui/cp1252.h"

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "core/slot_list.h"
+#include "core/loading/slot_list.h"
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"

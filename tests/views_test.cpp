@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
-#include "core/state.h"
-#include "core/text_pane.h"
+#include "core/state/records.h"
+#include "core/state/state.h"
+#include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "fuzz/reference.h"
 #include "tests/state_fixtures.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/readers.h"
-#include "core/state.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
 #include "tests/test_util.h"
 
 using namespace std::string_literals;

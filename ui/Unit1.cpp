@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/lineup.h"
-#include "core/load_summary.h"
-#include "core/loading.h"
-#include "core/name_list.h"
-#include "core/slot_list.h"
-#include "core/state.h"
+#include "core/text/errors.h"
+#include "core/tables/lineup.h"
+#include "core/loading/load_summary.h"
+#include "core/loading/loading.h"
+#include "core/text/name_list.h"
+#include "core/loading/slot_list.h"
+#include "core/state/state.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
 #include "ui/memo_view.h"

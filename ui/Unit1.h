@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/table_model.h"
+#include "core/tables/table_model.h"
 #include "core/view_list.h"
 #include "ui/memo_pane.h"
 #include "ui/window_args.h"

@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <string>
 
-#include "core/name_list.h"
+#include "core/text/name_list.h"
 
 class DropDown : public QComboBox, public chanxref::NameListObserver {
   Q_OBJECT

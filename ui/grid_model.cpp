@@ -7,8 +7,8 @@
 #include <numeric>
 #include <utility>
 
-#include "core/channel_keys.h"
-#include "core/text.h"
+#include "core/reports/channel_keys.h"
+#include "core/text/text.h"
 #include "ui/cp1252.h"
 
 namespace {

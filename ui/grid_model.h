@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/table_model.h"
+#include "core/tables/table_model.h"
 
 class GridModel : public QAbstractTableModel {
  public:

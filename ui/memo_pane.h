@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_pane.h"
+#include "core/tables/text_pane.h"
 
 class MemoView;
 

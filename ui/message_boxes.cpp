@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <string>
 
-#include "core/errors.h"
+#include "core/text/errors.h"
 #include "ui/cp1252.h"
 
 namespace {

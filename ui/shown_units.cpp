@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/windows1252.h"
+#include "core/text/windows1252.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/table_model.h"
+#include "core/tables/table_model.h"
 
 class GridModel;
 class QCheckBox;

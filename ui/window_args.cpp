@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "core/slot_list.h"
+#include "core/loading/slot_list.h"
 
 namespace {
 

@@ -1,0 +1,188 @@
+// Sage scan lines begin with "CH:" and carry "name:value" fields separated
+// by single blanks. Each piece is cut between its own "name:" and " " plus
+// the next field's name, both searched from the start of the line, so the
+// field order major, minor, prog, phy, frq, mod is what the reader needs.
+// The ten markers' first positions are found in one pass over the line.
+//
+// Each line is also read as Sage itself reads a .frq, fields by name in any
+// order (SageChannels), and a "TYPE" line says whether the scan is of cable:
+// what the tuner does with a tune string depends on that reading.
+
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "core/reading/input_file.h"
+#include "core/text/name_list.h"
+#include "core/reading/reader_frame.h"
+#include "core/reading/readers.h"
+#include "core/state/state.h"
+#include "core/sage/sage_tuning.h"
+#include "core/text/text.h"
+
+namespace chanxref {
+namespace {
+
+// The pieces a channel line is cut into, and the markers each lies between.
+enum Piece { kPhy, kMajor, kMinor, kProg, kFrq, kPieceCount };
+struct PieceMarkers {
+  std::string_view open;
+  std::string_view close;
+};
+constexpr std::array<PieceMarkers, kPieceCount> kPieceMarkers{{
+    {"phy:", " frq"},
+    {"major:", " minor"},
+    {"minor:", " prog"},
+    {"prog:", " phy"},
+    {"frq:", " mod"},
+}};
+
+// Piece p's opening marker is marker 2p of the set, its closing one 2p + 1.
+const MarkerSet kMarkers = [] {
+  std::vector<std::string_view> markers;
+  for (const PieceMarkers& piece : kPieceMarkers) {
+    markers.push_back(piece.open);
+    markers.push_back(piece.close);
+  }
+  return MarkerSet(markers);
+}();
+
+// The first positions of the markers on one line.
+struct MarkerPositions {
+  std::int64_t at[2 * kPieceCount];
+  std::int64_t Open(Piece piece) const { return at[2 * piece]; }
+  std::int64_t Close(Piece piece) const { return at[2 * piece + 1]; }
+};
+
+// `out` := the pieces joined by "-", with room for the whole text made
+// once (a reloaded slot keeps its own).
+void Join(std::string& out, std::initializer_list<std::string_view> pieces) {
+  std::size_t size = pieces.size() - 1;
+  for (const std::string_view piece : pieces) size += piece.size();
+  out.clear();
+  out.reserve(size);
+  bool first = true;
+  for (const std::string_view piece : pieces) {
+    if (!first) out += '-';
+    first = false;
+    out.append(piece);
+  }
+}
+
+// TextBetween of one piece, from the markers' positions.
+std::string_view Cut(std::string_view line, const MarkerPositions& found, Piece piece) {
+  const std::int64_t start = found.Open(piece) + static_cast<std::int64_t>(kPieceMarkers[piece].open.size());
+  return CopyView(line, start, found.Close(piece) - start);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view WithoutLeadingBlanks(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  return line.substr(start);
+}
+
+// The line's fields as Sage reads them, into the list of its channels; the
+// first "TYPE" line says what the scan is of.
+void KeepSageChannel(std::string_view line, bool& typed) {
+  SageChannel channel;
+  if (ReadSageChannel(line, channel)) {
+    SageChannels.push_back(std::move(channel));
+  } else if (const std::string_view type = FrqTypeOf(line); !type.empty() && !typed) {
+    typed = true;
+    SageScanCable = SameTextIgnoreCase(type, "QAM") || SameTextIgnoreCase(type, "DVB-C");
+  }
+}
+
+}  // namespace
+
+bool ReadSageChannel(std::string_view line, SageChannel& channel) {
+  line = WithoutLeadingBlanks(line);
+  if (line.substr(0, 3) != "CH:" && line.substr(0, 3) != "ch:") return false;
+  channel = SageChannel{};
+  // Once the four fields a channel is tuned by are found, the rest of the
+  // line (frequency, name) is not read.
+  bool has_phy = false;
+  unsigned found = 0;
+  bool first = true;
+  while (!line.empty() && found != 0xF) {
+    std::size_t end = 0;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    const std::string_view field = line.substr(0, end);
+    line = WithoutLeadingBlanks(line.substr(end));
+    const std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = field.substr(0, colon);
+    const std::optional<std::int32_t> value = SageInteger(field.substr(colon + 1));
+    if (first) {
+      first = false;
+      channel.index = value.value_or(-1);
+    } else if (name == "phy") {
+      channel.phy = value.value_or(0);
+      has_phy = value.has_value();
+      found |= 1;
+    } else if (name == "major") {
+      channel.major = value.value_or(0);
+      found |= 2;
+    } else if (name == "minor") {
+      channel.minor = value.value_or(0);
+      found |= 4;
+    } else if (name == "prog") {
+      channel.prog = value.value_or(0);
+      found |= 8;
+    } else if (name == "#") {
+      break;  // the name, which may hold blanks, ends the line
+    }
+  }
+  return has_phy;
+}
+
+std::string_view FrqTypeOf(std::string_view line) {
+  line = WithoutLeadingBlanks(line);
+  if (line.substr(0, 4) != "TYPE" || line.size() < 5 || !IsBlank(line[4])) return {};
+  line = WithoutLeadingBlanks(line.substr(4));
+  std::size_t end = 0;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  return line.substr(0, end);
+}
+
+bool LoadSageScan(const std::string& name) {
+  // Sage's own reading of the lines starts afresh with the first line, or
+  // once an empty file has been read.
+  bool fresh = false;
+  bool typed = false;
+  const auto start = [&fresh] {
+    if (fresh) return;
+    fresh = true;
+    SageChannels.clear();
+    SageScanCable = false;
+  };
+  const auto step = [&start, &typed](RecordSink<SageScanData>& sink, std::string_view line) {
+    start();
+    KeepSageChannel(line, typed);
+    if (CopyView(line, 1, 3) != "CH:") return;
+    SageScanData& record = sink.NewRecord();
+    MarkerPositions found;
+    kMarkers.Find(line, found.at);
+    const std::string_view phy = Cut(line, found, kPhy);
+    Join(record.Channel, {phy, Cut(line, found, kMajor), Cut(line, found, kMinor)});
+    Join(record.PhyProg, {phy, Cut(line, found, kProg)});
+    record.Frequency = Cut(line, found, kFrq);
+    // The frequency as the line holds it: after the first "frq:" up to the
+    // next blank, whatever follows.
+    const std::int64_t frq_at = found.Open(kFrq);
+    const std::string_view frq =
+        frq_at == 0 ? std::string_view()
+                    : line.substr(static_cast<std::size_t>(frq_at - 1) + kPieceMarkers[kFrq].open.size());
+    record.FrqValue = frq.substr(0, frq.find(' '));
+    std::size_t digits = 3;
+    while (digits < line.size() && IsDigit(line[digits])) ++digits;
+    record.Index = line.substr(3, digits - 3);
+  };
+  const bool read = RunReaderFrame(name, SageScanList, SageScanCount, step);
+  if (read) start();
+  return read;
+}
+
+}  // namespace chanxref

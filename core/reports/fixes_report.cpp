@@ -1,0 +1,312 @@
+// The fixes view: the provider's stations combined as Sage combines them,
+// each followed to the channel the tuner lands on, against the channels the
+// match report matches to it.
+
+#include "core/reports/fixes_report.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/reports/match_report.h"
+#include "core/text/name_list.h"
+#include "core/tables/report_layout.h"
+#include "core/sage/sage_names.h"
+#include "core/sage/sage_tuning.h"
+#include "core/loading/slot_list.h"
+#include "core/state/state.h"
+
+namespace chanxref {
+namespace {
+
+const std::vector<ReportColumn>& FixColumns() {
+  static const std::vector<ReportColumn> columns = {
+      {"StnNum", "StnNum", false},    {"StaName", "Station", true},  {"Lineup", "Lineup", false},
+      {"Tunes", "Tunes", true},       {"TunesFrom", "From", true},   {"LandsOn", "Lands on", true},
+      {"ShouldBe", "Should be", true}, {"Rule", "Rule", true},       {"Action", "Action", true},
+      {"Value", "Value", true},       {"Detail", "Detail", true},
+  };
+  return columns;
+}
+
+// The provider the view is of and why, or the sentence it refuses with.
+struct FixesProvider {
+  std::string id;
+  std::string why;
+  std::string refusal;
+};
+
+// An input with provider 0, or none, is not used.
+bool UsedProvider(std::string_view id) { return !id.empty() && id != "0"; }
+
+// Each provider, as the user knows it, with its devices and the names
+// their scans get.
+std::string ProvidersAndDevices() {
+  std::string text;
+  for (int p = 0; p < ProviderList.Count(); ++p) {
+    text += (p == 0 ? " " : "; ") + ProviderWithDataSource(ProviderList.Entry(p), DataSourceList.Count()) + ":";
+    bool any = false;
+    for (int n = 1; n <= DeviceCount; ++n) {
+      if (!SameTextIgnoreCase(Device(n).ProviderId, ProviderList.Entry(p))) continue;
+      text += (any ? ", " : " ") + Device(n).DeviceName + " (" + FrqNamePrefix(Device(n)) + "*.frq)";
+      any = true;
+    }
+    if (!any) text += " no device";
+  }
+  return text.empty() ? " none" : text;
+}
+
+FixesProvider ChooseProvider(const ViewContext& context) {
+  if (context.provider_chosen) return {context.provider_id, "as chosen", {}};
+  const std::string frq(FileBaseName(SlotLoads[kSageScanSlot].name));
+  const int device = DeviceOfFrq(frq);
+  if (device != 0 && UsedProvider(Device(device).ProviderId)) {
+    return {Device(device).ProviderId, "the provider of " + Device(device).DeviceName + ", which " + frq + " is named after",
+            {}};
+  }
+  const std::string why = device == 0 ? "No capture device is named like " + frq
+                                      : Device(device).DeviceName + ", which " + frq + " is named after, has no provider";
+  return {{}, {}, why + ": pick the provider of the tuner that scanned it. Providers and their devices:" +
+                      ProvidersAndDevices() + "."};
+}
+
+std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
+  std::string joined;
+  for (const std::string& text : texts) {
+    if (!joined.empty()) joined += separator;
+    joined += text;
+  }
+  return joined;
+}
+
+// A Sage scan record's "phy-major-minor" as numbers; nullopt for a channel
+// text of another form.
+std::optional<SageChannel> ChannelNumbers(const SageScanData& record) {
+  const std::string_view text = record.Channel;
+  const std::size_t first = text.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto phy = SageInteger(text.substr(0, first));
+  const auto major = SageInteger(text.substr(first + 1, second - first - 1));
+  const auto minor = SageInteger(text.substr(second + 1));
+  if (!phy || !major || !minor) return std::nullopt;
+  SageChannel channel;
+  channel.phy = *phy;
+  channel.major = *major;
+  channel.minor = *minor;
+  return channel;
+}
+
+const SageScanData& ChannelRecord(int channel) { return SageScanList[static_cast<std::size_t>(channel)]; }
+
+// The summary's counts, by action.
+struct ActionTally {
+  std::int64_t keep = 0, set = 0, change = 0, ambiguous = 0, not_in_lineup = 0, no_channel = 0;
+};
+
+constexpr std::string_view kNotInLineupHow = "add it to this lineup at the guide service, then update Sage's guide";
+
+class FixesBuilder {
+ public:
+  FixesBuilder(Table& table, const FixesProvider& provider)
+      : table_(table), provider_(provider), search_(SageChannels, SageScanCable, RemoveNonNumericChannelChars) {
+    const int p = ProviderList.Find(provider.id);
+    key_ = p >= 0 ? ProviderList.Entry(p) : provider.id;
+    physical_overrides_ = TableEntry(PhysicalOverrides, p);
+    stations_ = CombineLineups(TableEntry(Lineups, p), PhysicalLineups.Of(provider.id), TableEntry(LineupOverrides, p),
+                               physical_overrides_);
+    source_ = DataSourceOfProvider(provider.id, DataSourceList.Count());
+    if (source_ >= 0) {
+      unavailable_ = Unavailable::Read(TableEntry(UnavailableStations, source_),
+                                       UnavailableChannelNums.Of(DataSourceList.Entry(source_)));
+    }
+    const ChannelMatcher matcher;
+    matches_.resize(static_cast<std::size_t>(SageScanCount) + 1);
+    for (int c = 1; c <= SageScanCount; ++c) {
+      ChannelMatch& match = matches_[static_cast<std::size_t>(c)] = matcher.Match(c);
+      if (match.station == 0) continue;
+      if (const auto station = SageInteger(Zap2ItList[static_cast<std::size_t>(match.station)].StnNum)) {
+        by_station_[*station].push_back(c);
+      }
+    }
+    for (int r = 1; r <= Zap2ItCount; ++r) {
+      if (const auto station = SageInteger(Zap2ItList[static_cast<std::size_t>(r)].StnNum)) guide_.emplace(*station, r);
+    }
+  }
+
+  void Build() {
+    table_.title = "Fixes for provider " + ProviderWithDataSource(provider_.id, DataSourceList.Count()) + ": " +
+                   provider_.why;
+    if (source_ < 0) table_.title += "; no data source serves it, so Sage tunes nothing for it";
+    std::unordered_set<std::int32_t> named;
+    for (const StationChannels& station : stations_) {
+      named.insert(station.station);
+      AddStation(station);
+    }
+    for (int c = 1; c <= SageScanCount; ++c) {
+      const ChannelMatch& match = matches_[static_cast<std::size_t>(c)];
+      if (match.station == 0) continue;
+      const Zap2ItData& guide = Zap2ItList[static_cast<std::size_t>(match.station)];
+      const std::optional<std::int32_t> station = SageInteger(guide.StnNum);
+      if (station && named.count(*station) != 0) continue;
+      ++tally_.not_in_lineup;
+      table_.AddRow({guide.StnNum, guide.StaName, "", std::nullopt, std::nullopt, std::nullopt, ChannelRecord(c).Channel,
+                     match.RuleName(), "not in lineup", "", kNotInLineupHow},
+                    RowMark::Conflict);
+    }
+    table_.summary = {{"stations", static_cast<std::int64_t>(stations_.size())},
+                      {"keep", tally_.keep},
+                      {"set", tally_.set},
+                      {"change", tally_.change},
+                      {"ambiguous", tally_.ambiguous},
+                      {"not in lineup", tally_.not_in_lineup},
+                      {"no channel", tally_.no_channel}};
+    table_.fix_line = changes_.empty() ? std::string()
+                                       : PhysicalOverridesLine(key_, PhysicalOverridesWith(physical_overrides_, changes_));
+  }
+
+ private:
+  // What to do about one station, and what to write.
+  struct Verdict {
+    std::string_view action;
+    std::string value;
+    std::string detail;
+  };
+
+  Verdict Judge(const StationChannels& station, const std::vector<int>& matched, const Landing& landing) {
+    if (matched.empty()) {
+      ++tally_.no_channel;
+      return {"no channel", "", "not received, or the match failed"};
+    }
+    for (const int c : matched) {
+      const std::optional<SageChannel> channel = ChannelNumbers(ChannelRecord(c));
+      if (landing.line < 0 || !channel || !SageChannels[static_cast<std::size_t>(landing.line)].SameChannel(*channel)) {
+        continue;
+      }
+      if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
+      ++tally_.keep;
+      return {"keep", "", ""};
+    }
+    if (matched.size() > 1) {
+      ++tally_.ambiguous;
+      return {"ambiguous", "", "it is on several channels: choose one"};
+    }
+    const int c = matched.front();
+    if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
+    const SageScanData& record = ChannelRecord(c);
+    const std::optional<SageChannel> channel = ChannelNumbers(record);
+    const int line = channel ? search_.LineOf(*channel, SageInteger(record.Index)) : -1;
+    if (line < 0) {
+      // A line Sage's own reading skips (no "phy:"): nothing tunes it.
+      ++tally_.no_channel;
+      return {"no channel", "", "Sage reads no channel " + record.Channel + " in the .frq: rescan in Sage"};
+    }
+    const TunerSearch::OverrideValue value = search_.ValueLandingOn(line);
+    changes_.push_back({station.station, {value.value}});
+    ++(station.physical_override ? tally_.change : tally_.set);
+    return {station.physical_override ? "change" : "set", value.value,
+            value.index ? "the channel's CH: index: a rescan renumbers it" : ""};
+  }
+
+  Verdict Ambiguous(int channel) {
+    ++tally_.ambiguous;
+    return {"ambiguous", "",
+            ChannelRecord(channel).Channel + " " + MatchDetail(matches_[static_cast<std::size_t>(channel)])};
+  }
+
+  void AddStation(const StationChannels& station) {
+    const SageTune tune = source_ < 0 ? SageTune{} : WhatSageTunes(station, unavailable_);
+    const bool tunes = tune.source != TuneSource::None;
+    const Landing landing = tunes ? search_.Find(tune.string) : Landing{};
+    static const std::vector<int> kNone;
+    const auto found = by_station_.find(station.station);
+    const std::vector<int>& matched = found == by_station_.end() ? kNone : found->second;
+    std::vector<std::string> channels, rules;
+    for (const int c : matched) {
+      channels.push_back(ChannelRecord(c).Channel);
+      rules.emplace_back(matches_[static_cast<std::size_t>(c)].RuleName());
+    }
+    const Verdict verdict = Judge(station, matched, landing);
+    const auto guide = guide_.find(station.station);
+    const CellValue name =
+        guide == guide_.end() ? CellValue() : CellValue(Zap2ItList[static_cast<std::size_t>(guide->second)].StaName);
+    const std::string lands = tunes ? search_.Text(landing) : std::string();
+    const RowMark mark = verdict.action == "keep"         ? RowMark::Clean
+                         : verdict.action == "no channel" ? RowMark::Unmatched
+                                                          : RowMark::Conflict;
+    const auto when_tuned = [tunes](std::string_view text) { return tunes ? CellValue(text) : CellValue(); };
+    table_.AddRow({std::to_string(station.station), name, Joined(station.logical, "&"), when_tuned(tune.string),
+                   when_tuned(TuneSourceName(tune.source)), when_tuned(lands), Joined(channels, ", "), Joined(rules, ", "),
+                   verdict.action, verdict.value, verdict.detail},
+                  mark);
+  }
+
+  Table& table_;
+  const FixesProvider& provider_;
+  const TunerSearch search_;
+  std::string key_;  // the provider id as the keys of its lineups spell it
+  std::string physical_overrides_;
+  std::vector<StationChannels> stations_;
+  int source_ = -1;
+  Unavailable unavailable_;
+  std::vector<ChannelMatch> matches_;                              // by Sage scan record
+  std::unordered_map<std::int32_t, std::vector<int>> by_station_;  // channels matched to a station
+  std::unordered_map<std::int32_t, int> guide_;                    // the first Zap2It record of a station
+  std::vector<SageLineupEntry> changes_;
+  ActionTally tally_;
+};
+
+// The key of a properties line with its "=": up to the first "=" that no
+// backslash escapes.
+std::string_view KeyOf(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '=') {
+      return line.substr(0, i + 1);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+BuiltView BuildFixesReport(const ViewContext& context) {
+  const FixesProvider provider = ChooseProvider(context);
+  if (!provider.refusal.empty()) return {provider.refusal, {}, {}, nullptr};
+  BuiltView built;
+  built.table = ReportTable(FixColumns());
+  // Its own choice of provider, which the selected one need not be.
+  built.table.provider = provider.id;
+  FixesBuilder(built.table, provider).Build();
+  return built;
+}
+
+void PrintFixesReport(const Table& table, TextPane& pane) {
+  PrintReportTable(FixColumns(), table, pane);
+  pane.AddLine("");
+  if (!table.fix_line || table.fix_line->empty()) {
+    pane.AddLine("nothing to change");
+    return;
+  }
+  const std::string& line = *table.fix_line;
+  pane.AddLine("The line to paste into Sage.properties:");
+  pane.AddLine(line);
+  for (const std::string& how : {
+           std::string("To apply it: stop Sage (it reads Sage.properties once when it starts and writes it back"),
+           std::string("from memory, so an edit made while it runs is lost); back up Sage.properties on the"),
+           std::string("server, not on a client; replace the line that starts with"),
+           std::string(KeyOf(line)) + " with this one, or add it;",
+           std::string("keep zzz=true as the last line; start Sage. Or type each value in Sage's channel"),
+           std::string("setup: the station's channel, \"Remap Physical Channel #\". This changes only what"),
+           std::string("Sage tunes for these stations, not the guide's channel numbers."),
+       }) {
+    pane.AddLine(how);
+  }
+}
+
+}  // namespace chanxref

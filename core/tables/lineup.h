@@ -1,0 +1,112 @@
+#pragma once
+// The lineup view, and a provider's lineup as values per station (what the
+// lineup audit reads). The view fills LineupTable (core/tables/lineup_table.h) and
+// StationList from a provider's three texts, then prints the rows sorted on
+// the chosen column.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/tables/built_view.h"
+#include "core/tables/lineup_table.h"
+#include "core/text/name_list.h"
+#include "core/state/state.h"
+#include "core/tables/table_model.h"
+#include "core/text/text.h"
+#include "core/tables/text_pane.h"
+
+namespace chanxref {
+
+// The lineup's columns: the machine formats' name and the sort drop-down's
+// entry of each, in column order.
+struct LineupColumn {
+  std::string_view name;
+  std::string_view sort_entry;
+};
+inline constexpr LineupColumn kLineupColumns[LineupTableT::kColumns] = {
+    {"StnNum", "StnNum"}, {"Lineup", "Lineup"},    {"Override", "Override"},  {"PhyOverride", "Phy-Override"},
+    {"Avail", "Avail"},   {"StaName", "Sta Name"}, {"Channel", "Channel "},
+};
+
+// Calls use(station, value) for each "station,value;" entry of a provider
+// text: the value runs from the first "," to the first ";" (empty when the
+// ";" is missing or stands first), and an entry without ";" is the last.
+template <typename Use>
+void ForEachLineupEntry(std::string_view text, Use use) {
+  std::string_view rest = text;
+  for (std::int64_t p = Pos(",", rest); p != 0; p = Pos(",", rest)) {
+    const std::int64_t q = Pos(";", rest);
+    use(CopyView(rest, 1, p - 1), CopyView(rest, p + 1, q - p - 1));
+    // Without a ";" the rest stays as it is, so every further entry would
+    // repeat this one with the same result.
+    if (q == 0) return;
+    rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
+  }
+}
+
+// Calls use(station) for each station of an unavailable list: every station
+// is ended by a ","; the text after the last "," is not a station.
+template <typename Use>
+void ForEachUnavailable(std::string_view list, Use use) {
+  for (std::int64_t p = Pos(",", list); p != 0; p = Pos(",", list)) {
+    use(CopyView(list, 1, p - 1));
+    list.remove_prefix(static_cast<std::size_t>(p));
+  }
+}
+
+// Calls mark(position) for each station of the context provider's
+// unavailable list (that of the first of the context's data sources with
+// its id) that `stations` holds, with its position there. Returns that data
+// source, or -1 when none has the provider's id.
+template <typename Mark>
+int ForEachUnavailableStation(const ViewContext& context, const NameList& stations, Mark mark) {
+  const int d = DataSourceOfProvider(context.provider_id, context.data_source_count);
+  if (d == -1) return -1;
+  ForEachUnavailable(TableEntry(UnavailableStations, d), [&stations, &mark](std::string_view station) {
+    const int r = stations.Find(station);
+    if (r != -1) mark(r);
+  });
+  return d;
+}
+
+// A provider's lineup read as the lineup view reads it: the stations its
+// three texts name, in the order first met, found ignoring case; a later
+// entry replaces an earlier value. Values point into the provider's texts.
+struct ProviderLineup {
+  enum Text { kLineup, kOverride, kPhysical };
+  struct Station {
+    std::string_view values[3];
+    bool named[3] = {false, false, false};  // the text has an entry for it
+    bool unavailable = false;
+    // Some text gives it a value.
+    bool Maps() const;
+  };
+  NameList stations;
+  std::vector<Station> rows;  // by position in `stations`
+  int data_source = -1;       // whose unavailable list was read, or -1
+};
+// Empty when the context has no provider.
+ProviderLineup ReadProviderLineup(const ViewContext& context);
+
+// Reads "station,value;" entries of `text` into `column` (1-3) and appends
+// stations met for the first time to StationList.
+void ParseLineupString(std::string_view text, int column);
+
+// The order in which the lineup view prints rows 0..rows-1 of LineupTable,
+// sorted on SortColumn. Throws ConvertError when a sort key is not an integer.
+std::vector<int> PlacementOrder(int rows);
+
+// The entries of the sort drop-down, in column order.
+const std::vector<std::string>& SortEntries();
+void SortComboBoxChange(int selected_position);
+
+// The lineup of the context's provider: LineupTable and StationList
+// rebuilt, rows in the sorted order. A sort key that is not an integer
+// ends the view with its ConvertError once the header is printed; the
+// table and StationList keep what the run built.
+BuiltView BuildLineupTable(const ViewContext& context);
+void PrintLineupTable(const Table& table, TextPane& pane);
+
+}  // namespace chanxref
