@@ -108,9 +108,12 @@ class FakeTuner {
       const auto found = answers_.find(line.substr(start, line.find(' ', start) - start));
       if (found != answers_.end()) answer = found->second;
     }
-    // A slow tuner: waits, unless the test ends first.
+    // A slow tuner: waits, unless the test ends or the client goes first.
     const auto until = std::chrono::steady_clock::now() + answer.delay;
-    while (!stop_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!stop_ && std::chrono::steady_clock::now() < until) {
+      pollfd wait{connection, POLLIN, 0};
+      if (::poll(&wait, 1, 5) > 0 && ::recv(connection, buffer, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nConnection: close\r\n";
     if (answer.content_length) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     const std::string bytes = head + "\r\n" + answer.body;

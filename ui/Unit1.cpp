@@ -319,7 +319,6 @@ void TForm1::FromTunerClick() {
       });
     });
     tuner_dialog_->setAttribute(Qt::WA_DeleteOnClose);
-    tuner_dialog_->Discover();
   }
   tuner_dialog_->open();
 }

@@ -27,6 +27,8 @@ TunerDialog::TunerDialog(QWidget* parent, std::function<void(const chanxref::Fet
   Found = new QListWidget(this);
   Found->setObjectName(QStringLiteral("Found"));
   found_label->setBuddy(Found);
+  FindTuners = new QPushButton(QStringLiteral("Find Tuners"), this);
+  FindTuners->setObjectName(QStringLiteral("FindTuners"));
   Fetch = new QPushButton(QStringLiteral("Fetch"), this);
   Fetch->setObjectName(QStringLiteral("Fetch"));
   Fetch->setDefault(true);
@@ -42,12 +44,14 @@ TunerDialog::TunerDialog(QWidget* parent, std::function<void(const chanxref::Fet
   layout->addWidget(address_label, 0, 0, 1, 3);
   layout->addWidget(Address, 1, 0, 1, 3);
   layout->addWidget(found_label, 2, 0, 1, 3);
-  layout->addWidget(Found, 3, 0, 1, 3);
+  layout->addWidget(Found, 3, 0, 1, 2);
+  layout->addWidget(FindTuners, 3, 2, Qt::AlignTop);
   layout->addWidget(Status, 4, 0, 1, 3);
   layout->addWidget(Fetch, 5, 0);
   layout->addWidget(SaveAs, 5, 1);
   layout->addWidget(CancelButton, 5, 2);
   resize(420, 300);
+  connect(FindTuners, &QPushButton::clicked, this, &TunerDialog::Discover);
   connect(Fetch, &QPushButton::clicked, this, &TunerDialog::FetchClick);
   connect(SaveAs, &QPushButton::clicked, this, &TunerDialog::SaveAsClick);
   connect(CancelButton, &QPushButton::clicked, this, &TunerDialog::CancelClick);
@@ -70,7 +74,9 @@ void TunerDialog::Join(QPointer<QThread>& thread) {
 }
 
 void TunerDialog::Discover() {
-  if (discover_thread_ != nullptr) return;
+  if (discover_thread_ != nullptr && discover_thread_->isRunning()) return;
+  Join(discover_thread_);
+  Found->clear();
   QPointer<TunerDialog> self(this);
   discover_thread_ = QThread::create([self] {
     const std::vector<chanxref::FoundTuner> tuners = chanxref::DiscoverTuners();

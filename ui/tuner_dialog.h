@@ -3,7 +3,8 @@
 // slot. An address field and the tuners that answered discovery; "Fetch"
 // runs the fetch (core/tuner/tuner_fetch.h) on a thread of its own, so the
 // window stays responsive, and "Cancel" stops it; "Save As..." writes what
-// was fetched. The dialog only binds: the core fetches, loads and saves.
+// was fetched. "Find Tuners" asks the network for tuners, only when
+// pressed. The dialog only binds: the core fetches, loads and saves.
 
 #include <QDialog>
 #include <QPointer>
@@ -29,15 +30,15 @@ class TunerDialog : public QDialog {
 
   QLineEdit* Address;
   QListWidget* Found;      // "1013FADA at 192.168.1.20", as discovery found them
+  QPushButton* FindTuners;
   QPushButton* Fetch;
   QPushButton* SaveAs;     // enabled once a list was fetched
   QPushButton* CancelButton;  // stops a fetch; closes the dialog otherwise
   QLabel* Status;
 
+ private:
   // Starts asking the network for tuners; their addresses fill Found.
   void Discover();
-
- private:
   void FetchClick();
   void CancelClick();
   void SaveAsClick();
