@@ -16,6 +16,7 @@
 
 #include "core/text/errors.h"
 #include "core/tables/lineup.h"
+#include "core/loading/fetched_load.h"
 #include "core/loading/load_summary.h"
 #include "core/loading/loading.h"
 #include "core/text/name_list.h"
@@ -27,6 +28,8 @@
 #include "core/tables/text_pane.h"
 #include "core/view_list.h"
 #include "core/text/windows1252.h"
+#include "core/tuner/channel_maps.h"
+#include "core/tuner/tuner_fetch.h"
 
 namespace chanxref {
 namespace {
@@ -36,7 +39,7 @@ namespace {
 std::string Synopsis() {
   std::vector<std::string> items = {"[--dir DIR]", "[--no-defaults]"};
   for (const FileSlot& slot : FileSlots()) items.push_back("[" + std::string(slot.option) + " FILE]");
-  items.insert(items.end(), {"[--provider ID | --provider-index N]", "[--sort COLUMN]",
+  items.insert(items.end(), {"[--tuner HOST[:PORT] [--save FILE]]", "[--channel-map MAP]", "[--provider ID | --provider-index N]", "[--sort COLUMN]",
                              "[--format text|tsv|csv|json|properties]", "[--encoding windows-1252|utf-8]",
                              "VIEW..."});
   const std::string start = "usage: chanxref-cli";
@@ -80,6 +83,9 @@ std::string Usage() {
     usage += '\n';
   }
   usage += ContentFormatsLine();
+  usage += "--tuner fetches the tuner's channel list with its tuning data (http://HOST/lineup.json?tuning) into the\n"
+           "SiliconDust slot; --save writes what was fetched to FILE; --channel-map reads the RF channels of\n"
+           "every tuner channel list with MAP (us-bcast, us-cable, us-hrc, us-irc, eu-bcast, au-bcast, ...)\n";
   usage += "formats other than text: table views only (all but";
   const char* separator = " ";
   for (const ViewInfo& view : Views()) {
@@ -100,10 +106,16 @@ struct UsageError {
   std::string message;
 };
 
+// A load of the command line that fetches from a tuner rather than reading
+// a file; its name is the tuner's address.
+constexpr int kTunerLoad = -1;
+
 struct Options {
   std::optional<std::string> dir;  // --dir, when given
   bool defaults = true;
-  std::vector<std::pair<int, std::string>> loads;  // slot tag, file name
+  std::vector<std::pair<int, std::string>> loads;  // slot tag (or kTunerLoad), file name
+  std::optional<std::string> save;         // --save: where a fetched list is written
+  std::optional<std::string> channel_map;  // --channel-map
   std::optional<std::string> provider_id;
   std::optional<int> provider_index;
   int sort = 0;
@@ -265,6 +277,19 @@ Options ParseArgs(const std::vector<std::string>& args) {
       options.dir = value();
     } else if (const FileSlot* slot = FindSlotOption(arg)) {
       options.loads.emplace_back(slot->tag, value());
+    } else if (arg == "--tuner") {
+      const std::string host = value();
+      if (!ValidTunerAddress(host)) throw UsageError{"bad tuner address: " + host + "; give HOST or HOST:PORT"};
+      options.loads.emplace_back(kTunerLoad, host);
+    } else if (arg == "--save") {
+      options.save = value();
+    } else if (arg == "--channel-map") {
+      const std::string map = value();
+      if (!KnownChannelMap(map)) {
+        throw UsageError{"unknown channel map: " + map + "; accepted: the tuners' maps, such as us-bcast, us-cable, "
+                         "us-hrc, us-irc, eu-bcast, eu-cable, au-bcast, au-cable"};
+      }
+      options.channel_map = map;
     } else if (arg == "--provider") {
       options.provider_id = value();
     } else if (arg == "--provider-index") {
@@ -297,6 +322,10 @@ Options ParseArgs(const std::vector<std::string>& args) {
   }
   if (options.provider_id && options.provider_index) {
     throw UsageError{"--provider and --provider-index exclude each other"};
+  }
+  if (options.save && std::none_of(options.loads.begin(), options.loads.end(),
+                                   [](const auto& load) { return load.first == kTunerLoad; })) {
+    throw UsageError{"--save writes what --tuner fetched: give --tuner"};
   }
   if (options.views.empty()) throw UsageError{"no view given"};
   if ((options.format == TableFormat::Tsv || options.format == TableFormat::Csv) && options.views.size() > 1) {
@@ -338,7 +367,23 @@ std::string NotAFolder(const std::string& dir) {
 // Loads the start-up files, then the named ones in order. Each input that
 // fails writes its line and the loads go on; false when one failed. A named
 // file that gave no record says why, as the load summary would.
+// Fetches the tuner's list into the SiliconDust slot, and writes it where
+// --save says.
+bool FetchFromTuner(const std::string& host, const Options& options) {
+  const FetchedList fetched = FetchTunerList(host);
+  LoadFetchedList(fetched);
+  if (options.save) {
+    try {
+      SaveFetchedList(fetched, *options.save);
+    } catch (const IoError& error) {
+      throw FormatError(*options.save + ": " + ErrorBoxText(error));
+    }
+  }
+  return true;
+}
+
 bool LoadFiles(const Options& options, std::ostream& err) {
+  ChosenChannelMap = options.channel_map.value_or("");
   bool loaded = true;
   const auto fail = [&](const std::string& name, const std::string& reason) {
     err << "chanxref-cli: " << name << ": " << reason << '\n';
@@ -367,12 +412,14 @@ bool LoadFiles(const Options& options, std::ostream& err) {
     // one in a lambda.
     const int tag = load.first;
     const std::string& name = load.second;
-    const std::optional<bool> read = TryLoad(name, [&] { return LoadSlot(tag, name); }, err);
+    const std::optional<bool> read =
+        TryLoad(name, [&] { return tag == kTunerLoad ? FetchFromTuner(name, options) : LoadSlot(tag, name); }, err);
     if (!read) {
       loaded = false;
     } else if (!*read) {
       fail(name, SlotLoads[tag].missing_reason);
-    } else if (const std::string diagnosis = NoRecordsDiagnosis(tag); !diagnosis.empty()) {
+    } else if (const std::string diagnosis = NoRecordsDiagnosis(tag == kTunerLoad ? kSiliconDustSlot : tag);
+               !diagnosis.empty()) {
       err << "chanxref-cli: " << name << ": " << diagnosis << '\n';
     }
   }

@@ -49,6 +49,19 @@ const std::vector<Sample>& Samples() {
        {"(Zap2It page): 0 stations: this looks like a tuner scan log", "(tuner scan log): 1 program",
         "(Sage scan file): 0 channels: this looks like a tuner scan log",
         "(Sage properties): 0 providers, 0 data sources, 0 devices: this looks like a tuner scan log"}},
+      {"the tuner's channel list",
+       "[{\"GuideNumber\":\"2.1\",\"GuideName\":\"WXYZ\",\"Modulation\":\"8vsb\",\"Frequency\":57000000,"
+       "\"ProgramNumber\":3}]",
+       {"(Zap2It page): 0 stations: this looks like the tuner's channel list", "(the tuner's channel list): 1 program",
+        "(Sage scan file): 0 channels: this looks like the tuner's channel list",
+        "(Sage properties): 0 providers, 0 data sources, 0 devices: this looks like the tuner's channel list"}},
+      {"the tuner software's channel file",
+       "<Channels>\r\n<Program>\r\n<Name>WXYZ</Name>\r\n<Modulation>qam256</Modulation>\r\n"
+       "<Frequency>753000000</Frequency>\r\n<ProgramNumber>2</ProgramNumber>\r\n</Program>\r\n</Channels>\r\n",
+       {"(Zap2It page): 0 stations: this looks like the tuner software's channel file",
+        "(the tuner software's channel file): 1 program",
+        "(Sage scan file): 0 channels: this looks like the tuner software's channel file",
+        "(Sage properties): 0 providers, 0 data sources, 0 devices: this looks like the tuner software's channel file"}},
       {"Sage scan file",
        "CH:1 major:2 minor:1 prog:3 phy:8 frq:57000 mod:8vsb\r\n",
        {"(Zap2It page): 0 stations: this looks like a Sage scan file",
@@ -130,8 +143,9 @@ std::string Guide(const std::vector<std::string>& ids) {
 }
 
 const std::string kChannelListNote =
-    "the tuner's channel list (`lineup.xml`/`lineup.json`): it has no physical channels or program numbers; save a "
-    "scan log instead (see README)";
+    "the tuner's channel list without tuning data (`lineup.xml`/`lineup.json`): it has no physical channels or "
+    "program numbers; fetch the one with tuning data (`chanxref-cli --tuner HOST`, \"From Tuner...\" in the window, "
+    "or save http://HOST/lineup.json?tuning), or save a scan log (see README)";
 
 std::string LineupXml(bool one_line_each) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lineup>\n";

@@ -11,6 +11,7 @@
 
 #include "core/text/errors.h"
 #include "core/reading/input_file.h"
+#include "core/loading/load_summary.h"
 #include "core/loading/loading.h"
 #include "core/reading/readers.h"
 #include "core/state/state.h"
@@ -143,6 +144,13 @@ const std::vector<ReaderCase>& GuideCases() {
       {"Utf16MarkOverTheDeclaration", Utf16(kSmallGuide), kSmallGuideDump},
       {"Utf16BigEndianMarkOverTheDeclaration", Utf16(kSmallGuide, true), kSmallGuideDump},
       {"GzipUtf16", Gzip(Utf16(kSmallGuide)), kSmallGuideDump},
+      // mc2xml's ids carry another service's numbers; guide2go's carry the
+      // station number.
+      {"Mc2xmlAndGuide2goIds",
+       Guide(Channel("I2.1.28459048.microsoft.com") + Channel("I3.43482163.microsoft.com") +
+             Channel("guide2go.90447.schedulesdirect.org") + Channel("guide2go.9044x.schedulesdirect.org") +
+             Channel("guide2go.90447.schedulesdirect.org.x")),
+       "count=5\n||\n||\n90447||\n||\n||"},
       {"OneLongLine", "<tv>" + Channel("10009", Name("9.1 A")) + Channel("10010", Lcn("10")) + "</tv>",
        "count=2\n10009|9.1|A\n10010|10|"},
   };
@@ -250,6 +258,10 @@ const std::vector<ReaderCase>& LogCases() {
       {"LoneCrAndCtrlZ", "SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 A\rB\x1a\nPROGRAM 2: 2.1 C\r\r\nPROGRAM 3: 3.1 D\r",
        "count=3\n|1|2-1|1.1|A\rB\x1a||\n|1|2-2|2.1|C||\n|1|2-3|3.1|D||"},
       {"OnlyTheScanningLine", "SCANNING: ", "count=0"},
+      // Pasted from a terminal: the prompt and the command come first.
+      {"PastedWithThePrompt", "$ hdhomerun_config 1013FADA scan /tuner0 scan.txt\n" + kLog, kLogDump},
+      {"PastedWithPromptLines",
+       "root@box:~# \r\nroot@box:~# hdhomerun_config 1013FADA scan /tuner0\r\n\r\nPS C:\\> \n" + kLog, kLogDump},
       // The tool before about 2010: "PROGRAM: N: REST" is a program when N
       // is all digits; "PROGRAM: tsid=..." and the like are not.
       {"OlderForm",
@@ -361,6 +373,11 @@ TEST(DetectionTest, ScanLogsByTheirFirstNonEmptyLine) {
       {"ProgramFirst", "PROGRAM 1: 2.1 A\nSCANNING: 1 (m:2)\n", false},
       {"TunerScan", "<Program>\n <Modulation>8vsb</Modulation>\n</Program>\nSCANNING: 1\n", false},
       {"CutMarker", "\n\nSCANNING:", false},
+      {"PromptThenLog", "user@box:~$ hdhomerun_config.exe 1013FADA scan /tuner0\nSCANNING: 1 (m:2)\n", true},
+      {"OtherTextBeforeTheLog", "scan of tuner 0\nSCANNING: 1 (m:2)\n", false},
+      {"MarkupEndingInAPromptSign", "<Program>\nSCANNING: 1 (m:2)\n", false},
+      {"SeventeenPrompts", test::Repeat("$\n", 17) + "SCANNING: 1 (m:2)\n", false},
+      {"SixteenPrompts", test::Repeat("$\n", 16) + "SCANNING: 1 (m:2)\n", true},
       {"OnlyEmptyLines", "\n\r\n", false},
       {"Empty", "", false},
   };
@@ -368,6 +385,11 @@ TEST(DetectionTest, ScanLogsByTheirFirstNonEmptyLine) {
   for (const Detection& d : cases) {
     ResetState();
     EXPECT_EQ(TryLoadScanLog(dir.Write("file", d.bytes)), d.recognised) << d;
+    // The load summary's test sees the text without its mark, decoded.
+    if (!d.bytes.starts_with("\xff\xfe") && !d.bytes.starts_with("\xfe\xff")) {
+      EXPECT_EQ(LooksLikeScanLog(d.bytes.starts_with("\xef\xbb\xbf") ? d.bytes.substr(3) : d.bytes), d.recognised)
+          << d << " by its head";
+    }
   }
 }
 
@@ -457,6 +479,19 @@ TEST_F(GuideErrorTest, ALaterLoadReplacesTheWholeList) {
   EXPECT_EQ(test::DumpList(Zap2ItList, Zap2ItCount), "count=1\n10004||");
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir_.Write("b.txt", "SCANNING: 9 (m:9)\nPROGRAM 1: 9.1 N\n")));
   EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount), "count=1\n|9|9-1|9.1|N||");
+}
+
+// What the summary says of a guide's ids and of channels without a name.
+TEST(GuideSummaryTest, Mc2xmlIdsAndChannelsWithoutDisplayNames) {
+  test::TempDir dir;
+  ResetState();
+  const std::string path = dir.Write(
+      "guide.xml", Guide(Channel("I2.1.28459048.microsoft.com", Name("2.1 WGRZ")) + Channel("bbc1.uk") +
+                         Channel("I10436.labs.zap2it.com", Lcn("4")) + Channel("I3.43482163.microsoft.com", Name("X"))));
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, path));
+  EXPECT_EQ(SlotSummary(kZap2ItSlot), "Zap2It: " + path +
+                                          " (XMLTV guide): 4 stations, ids of mc2xml carry no station numbers, 2 "
+                                          "without a display-name (bbc1.uk, I10436.labs.zap2it.com)");
 }
 
 TEST(Windows1252Test, CharactersOfThePageAndTheOthers) {

@@ -480,7 +480,9 @@ TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
                                                      "Web page (*.htm *.html) (*.HTM *.HTML)", all}));
   EXPECT_EQ(watcher.dialogs[2].filters, (QStringList{"Sage properties file (*.properties) (*.PROPERTIES)", all}));
   EXPECT_EQ(watcher.dialogs[3].filters,
-            (QStringList{"Text files (*.txt) (*.TXT)", "Tuner scan log (*.txt *.log) (*.TXT *.LOG)", all}));
+            (QStringList{"Text files (*.txt) (*.TXT)", "Tuner scan log (*.txt *.log) (*.TXT *.LOG)",
+                         "Tuner software's channel file (*.xml) (*.XML)",
+                         "Tuner's channel list (*.json *.xml) (*.JSON *.XML)", all}));
   ASSERT_NE(window.OpenDialog1, nullptr);
   EXPECT_FALSE(window.OpenDialog1->filter() & QDir::CaseSensitive);
   EXPECT_TRUE(window.OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));

@@ -18,6 +18,7 @@
 
 #include "core/text/errors.h"
 #include "core/tables/lineup.h"
+#include "core/loading/fetched_load.h"
 #include "core/loading/load_summary.h"
 #include "core/loading/loading.h"
 #include "core/text/name_list.h"
@@ -28,6 +29,7 @@
 #include "ui/memo_view.h"
 #include "ui/message_boxes.h"
 #include "ui/table_window.h"
+#include "ui/tuner_dialog.h"
 #include "ui/up_down.h"
 
 TForm1* Form1 = nullptr;
@@ -180,6 +182,8 @@ void TForm1::CreateControls() {
   Button1 = Place(new TagButton(QStringLiteral("..."), chanxref::kZap2ItSlot, this), "Button1", 304, 24, 33, 20);
   SiliconDustEdit = MakeEdit(this, "SiliconDustEdit", 16, 72);
   Button2 = Place(new TagButton(QStringLiteral("..."), chanxref::kSiliconDustSlot, this), "Button2", 304, 72, 33, 20);
+  // Beside the browse button, short of the pane at 408.
+  FromTuner = Place(new QPushButton(QStringLiteral("From Tuner..."), this), "FromTuner", 341, 72, 64, 20);
   SageScanEdit = MakeEdit(this, "SageScanEdit", 16, 120);
   Button3 = Place(new TagButton(QStringLiteral("..."), chanxref::kSageScanSlot, this), "Button3", 304, 120, 33, 20);
   DeviceUpDown = Place(new UpDownSelector(this), "DeviceUpDown", 64, 308, 41, 17);
@@ -221,7 +225,7 @@ void TForm1::CreateControls() {
 
 void TForm1::OrderTabs() {
   QWidget* tab_order[] = {ShowZap2It,   Memo1,           ShowHDHR, ShowRemap,    Zap2ItEdit,
-                          Button1,      SiliconDustEdit, Button2, SageScanEdit, Button3,
+                          Button1,      SiliconDustEdit, Button2, FromTuner, SageScanEdit, Button3,
                           DeviceUpDown, SagePropertiesEdit, Button4, ProviderIds, DataSources,
                           ShowLineup,   SortComboBox, ReportComboBox, ShowReport,   CopyAsCsv,
                           OpenAsTable,  CopyFixLine};
@@ -239,6 +243,7 @@ void TForm1::ConnectHandlers() {
   for (TagButton* button : {Button1, Button2, Button3, Button4}) {
     connect(button, &QPushButton::clicked, this, [this, button] { Button1Click(button); });
   }
+  connect(FromTuner, &QPushButton::clicked, this, &TForm1::FromTunerClick);
   connect(DeviceUpDown, &UpDownSelector::Click, this, &TForm1::DeviceUpDownClick);
   connect(DataSources, &DropDown::Change, this, &TForm1::DataSourcesChange);
   connect(SortComboBox, &DropDown::Change, this, &TForm1::SortComboBoxChange);
@@ -301,6 +306,21 @@ void TForm1::Button1Click(const TagButton* sender) {
     last_chosen_ = chosen.first();
     LoadIntoSlot(sender->Tag, QFile::encodeName(last_chosen_).toStdString());
   });
+}
+
+// The dialog is window-modal but not blocking: the window goes on painting
+// while a fetch runs. Each list fetched loads at once, as a browse would.
+void TForm1::FromTunerClick() {
+  if (tuner_dialog_ == nullptr) {
+    tuner_dialog_ = new TunerDialog(this, [this](const chanxref::FetchedList& fetched) {
+      Guarded([this, &fetched] {
+        chanxref::LoadFetchedList(fetched);
+        ShowLoad(chanxref::kSiliconDustSlot, fetched.Name(), true);
+      });
+    });
+    tuner_dialog_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  tuner_dialog_->open();
 }
 
 // Made at the first browse: a file dialog costs more to build than the

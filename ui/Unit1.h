@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class MemoView;
 class TableWindow;
+class TunerDialog;
 class UpDownSelector;
 
 // A push button that carries a number, so that one handler can serve
@@ -67,6 +68,7 @@ class TForm1 : public QWidget {
   TagButton* Button1;
   QLineEdit* SiliconDustEdit;
   TagButton* Button2;
+  QPushButton* FromTuner;  // beside the SiliconDust box: fetches the tuner's channel list
   QLineEdit* SageScanEdit;
   TagButton* Button3;
   UpDownSelector* DeviceUpDown;
@@ -96,6 +98,7 @@ class TForm1 : public QWidget {
   void FormCreate();
   void FormDestroy();
   void Button1Click(const TagButton* sender);
+  void FromTunerClick();
   void ShowZap2ItClick();
   void ShowHDHRClick();
   void ShowRemapClick();
@@ -158,6 +161,8 @@ class TForm1 : public QWidget {
   bool provider_picked_ = false;
   // The grid of the last table while it is open.
   QPointer<TableWindow> table_window_;
+  // "From Tuner..." while it is open.
+  QPointer<TunerDialog> tuner_dialog_;
 };
 
 // The one window, set before FormCreate runs.

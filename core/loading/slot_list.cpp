@@ -3,16 +3,12 @@
 #include "core/reading/readers.h"
 #include "core/state/state.h"
 #include "core/reading/today_readers.h"
+#include "core/tuner/tuner_list.h"
 
 namespace chanxref {
 namespace {
 
 bool Has(std::string_view head, std::string_view marker) { return head.find(marker) != std::string_view::npos; }
-
-bool FirstLineStarts(std::string_view head, std::string_view start) {
-  const std::size_t first_line = head.find_first_not_of("\r\n");
-  return first_line != std::string_view::npos && head.substr(first_line, start.size()) == start;
-}
 
 bool HasLineStarting(std::string_view text, std::string_view start) {
   for (std::size_t at = 0; at < text.size();) {
@@ -36,10 +32,27 @@ bool LooksLikeGuide(std::string_view head) {
   return Has(head, "<tv") && (Has(head, "<channel") || Has(head, "<programme"));
 }
 
-std::string XmltvRepeats(const ReadNotes& notes) {
-  if (notes.repeated_ids == 0) return {};
-  return std::to_string(notes.channel_ids) + (notes.channel_ids == 1 ? " channel id, " : " channel ids, ") +
-         std::to_string(notes.repeated_ids) + " repeated";
+// The repeated ids, ids that carry no station number, and the channels
+// without a name, each by its id.
+std::string XmltvCounts(const ReadNotes& notes) {
+  std::string counts;
+  const auto add = [&counts](const std::string& text) { counts += (counts.empty() ? "" : ", ") + text; };
+  if (notes.repeated_ids > 0) {
+    add(std::to_string(notes.channel_ids) + (notes.channel_ids == 1 ? " channel id, " : " channel ids, ") +
+        std::to_string(notes.repeated_ids) + " repeated");
+  }
+  if (notes.mc2xml_ids > 0) add("ids of mc2xml carry no station numbers");
+  if (!notes.unnamed_ids.empty()) {
+    std::string ids;
+    for (const std::string& id : notes.unnamed_ids) ids += (ids.empty() ? "" : ", ") + id;
+    add(std::to_string(notes.unnamed_ids.size()) + " without a display-name (" + ids + ")");
+  }
+  return counts;
+}
+
+std::string NoChannelMap(const ReadNotes& notes) {
+  if (notes.no_rf == 0) return {};
+  return std::to_string(notes.no_rf) + " on a frequency in no channel map";
 }
 
 // The tuner's channel list, saved from its web page: lineup.xml puts each
@@ -53,8 +66,9 @@ std::string TunerChannelList(const FileHead& head) {
   const bool json = first != std::string_view::npos && text[first] == '[' && Has(text, "\"GuideNumber\"") &&
                     !Has(text, "\"ProgramNumber\"");
   if (!xml && !json) return {};
-  return "the tuner's channel list (`lineup.xml`/`lineup.json`): it has no physical channels or program numbers; "
-         "save a scan log instead (see README)";
+  return "the tuner's channel list without tuning data (`lineup.xml`/`lineup.json`): it has no physical channels or "
+         "program numbers; fetch the one with tuning data (`chanxref-cli --tuner HOST`, \"From Tuner...\" in the "
+         "window, or save http://HOST/lineup.json?tuning), or save a scan log (see README)";
 }
 
 // An XML document (it has a declaration) whose root is not the guide's.
@@ -88,7 +102,7 @@ const std::vector<FileSlot>& FileSlots() {
        .label = "SiliconDust",
        .file_noun = "the SiliconDust text file",
        .startup_name = "SiliconDust.txt",
-       .fallback_names = {"scan.txt"},
+       .fallback_names = {"scan.txt", "scan.log", "scan0.log"},
        .option = "--silicondust",
        .loaded = &SiliconDustLoaded,
        .records = {{"program", "programs", [] { return SiliconDustCount; }}}},
@@ -133,9 +147,25 @@ const std::vector<FileFormat>& FileFormats() {
        .name = "tuner scan log",
        .kind = "a tuner scan log",
        .dialog_filter = "Tuner scan log (*.txt *.log) (*.TXT *.LOG)",
-       .looks_like = [](std::string_view head) { return FirstLineStarts(head, "SCANNING: "); },
+       .looks_like = LooksLikeScanLog,
        .load = TryLoadScanLog,
        .no_records = LogWithoutPrograms},
+      {.slot = kSiliconDustSlot,
+       .name = "the tuner software's channel file",
+       .kind = "the tuner software's channel file",
+       .dialog_filter = "Tuner software's channel file (*.xml) (*.XML)",
+       .looks_like = LooksLikeVendorChannelFile,
+       .load = TryLoadVendorChannelFile,
+       .no_records = [](const ReadNotes&) { return std::string("no <Program> elements"); },
+       .more_counts = NoChannelMap},
+      {.slot = kSiliconDustSlot,
+       .name = "the tuner's channel list",
+       .kind = "the tuner's channel list",
+       .dialog_filter = "Tuner's channel list (*.json *.xml) (*.JSON *.XML)",
+       .looks_like = LooksLikeTunerList,
+       .load = TryLoadTunerList,
+       .no_records = [](const ReadNotes&) { return std::string("no channels: the tuner had not scanned"); },
+       .more_counts = NoChannelMap},
       {.slot = kZap2ItSlot,
        .name = "XMLTV guide",
        .kind = "an XMLTV guide",
@@ -145,7 +175,7 @@ const std::vector<FileFormat>& FileFormats() {
        .no_records = [](const ReadNotes&) {
          return std::string("no <channel> elements before the programmes");
        },
-       .more_counts = XmltvRepeats},
+       .more_counts = XmltvCounts},
       {.slot = kSiliconDustSlot,
        .name = "SiliconDust scan",
        .kind = "a SiliconDust scan",
@@ -196,6 +226,13 @@ const std::vector<WrongFile>& WrongFiles() {
       {.diagnose = CompressedNotGuide},
   };
   return files;
+}
+
+const FileFormat& TunerListFormat() {
+  for (const FileFormat& format : FileFormats()) {
+    if (format.load == TryLoadTunerList) return format;
+  }
+  return FileFormats().front();  // not reached: the list has it
 }
 
 std::vector<const FileFormat*> SlotFormats(int tag) {

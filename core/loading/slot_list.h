@@ -98,6 +98,8 @@ const FileSlot* FindSlotOption(std::string_view option);
 // come first, and the slot's last format is its own reader, which reads any
 // file.
 const std::vector<FileFormat>& FileFormats();
+// The format of the tuner's channel list, which a fetched list is loaded as.
+const FileFormat& TunerListFormat();
 // The formats of a slot, in list order.
 std::vector<const FileFormat*> SlotFormats(int tag);
 

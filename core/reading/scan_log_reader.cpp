@@ -5,7 +5,9 @@
 // The text first: a UTF-8 byte-order mark is skipped; a UTF-16LE or
 // UTF-16BE one means UTF-16 text, which is decoded (a lone surrogate or an
 // odd last byte is U+FFFD) before the line rules apply. A log's first
-// non-empty line after that starts with "SCANNING: ". Its texts are stored
+// non-empty line after that starts with "SCANNING: ", but for the shell's
+// prompt and the command line that a log pasted from a terminal starts
+// with (IsShellLine), which are passed over. Its texts are stored
 // in Windows-1252: a log whose bytes are valid UTF-8 throughout (a UTF-16
 // log always is) is taken as UTF-8, with "?" for a character the page
 // lacks; any other log as Windows-1252 already. The rules below cut lines
@@ -23,6 +25,7 @@
 // other "PROGRAM: " lines ("PROGRAM: tsid=0x82B2") hold no program. Other
 // lines do nothing.
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -45,27 +48,32 @@ constexpr std::string_view kScanning = "SCANNING: ";
 constexpr std::string_view kLock = "LOCK: ";
 constexpr std::string_view kProgram = "PROGRAM ";
 constexpr std::string_view kOldProgram = "PROGRAM: ";
+// A pasted log has a prompt and a command or two before its first line;
+// a file with more lines before it is no log.
+constexpr int kShellLines = 16;
 
 // The file's text, a chunk at a time, cut into lines.
 class LineSource {
  public:
   explicit LineSource(const FileDescriptor& file) : file_(file) {}
 
-  // Skips a byte-order mark and the leading empty lines, and tells whether
-  // the first other line starts with "SCANNING: ".
+  // Skips a byte-order mark, the leading empty lines and shell lines, and
+  // tells whether the first other line starts with "SCANNING: ".
   bool StartsAsScanLog() {
     SkipByteOrderMark();
-    for (;;) {
+    std::string line;
+    for (int shell_lines = 0;;) {
       if (!Ensure(1)) return false;
       if (buffer_[pos_] == '\n') {
         ++pos_;
       } else if (buffer_[pos_] == '\r' && Ensure(2) && buffer_[pos_ + 1] == '\n') {
         pos_ += 2;
-      } else {
-        break;
+      } else if (Ensure(kScanning.size()) && std::string_view(buffer_).substr(pos_, kScanning.size()) == kScanning) {
+        return true;
+      } else if (++shell_lines > kShellLines || !Next(line) || !IsShellLine(line)) {
+        return false;
       }
     }
-    return Ensure(kScanning.size()) && std::string_view(buffer_).substr(pos_, kScanning.size()) == kScanning;
   }
 
   // The next line without its line end; false at the end of the file.
@@ -194,6 +202,26 @@ void ToWindows1252(std::string& field) {
 }
 
 }  // namespace
+
+bool IsShellLine(std::string_view line) {
+  if (line.find("hdhomerun_config") != std::string_view::npos) return true;
+  const std::size_t last = line.find_last_not_of(" \t\r");
+  return last != std::string_view::npos && std::string_view("$#>%").find(line[last]) != std::string_view::npos &&
+         line.find('<') == std::string_view::npos;
+}
+
+bool LooksLikeScanLog(std::string_view head) {
+  int shell_lines = 0;
+  for (std::size_t at = 0; at < head.size();) {
+    const std::size_t end = std::min(head.find('\n', at), head.size());
+    std::string_view line = head.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with(kScanning)) return true;
+    if (!line.empty() && (!IsShellLine(line) || ++shell_lines > kShellLines)) return false;
+    at = end + 1;
+  }
+  return false;
+}
 
 bool TryLoadScanLog(const std::string& name) {
   if (!FileExists(name)) return false;

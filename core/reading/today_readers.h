@@ -32,8 +32,15 @@ bool TryLoadXmltv(const std::string& name);
 std::optional<std::string> XmlRootName(std::string_view head);
 
 // Scan log: the first non-empty line, after a byte-order mark, starts with
-// "SCANNING: ". One SiliconDustData per program line. Notes how many
-// channels locked.
+// "SCANNING: ", once the shell lines before it are passed over. One
+// SiliconDustData per program line. Notes how many channels locked.
 bool TryLoadScanLog(const std::string& name);
+// Whether the first bytes of a file, as text, are a scan log's.
+bool LooksLikeScanLog(std::string_view head);
+// A line that a log pasted from a terminal has before its first
+// "SCANNING: ": the command (it names hdhomerun_config, after any prompt),
+// or a prompt alone (its last character, blanks aside, is "$", "#", ">" or
+// "%", and it has no "<"). At most 16 of them come before the log.
+bool IsShellLine(std::string_view line);
 
 }  // namespace chanxref

@@ -17,8 +17,10 @@
 // One Zap2ItData per <channel> child of <tv>, from its id attribute and the
 // trimmed texts (blanks, tabs, CR, LF) of its <lcn> and <display-name>
 // children, whose text includes that of any elements inside them:
-// - StnNum: "EPG123.<digits>.schedulesdirect.org" gives the digits.
-//   Otherwise one leading "I" before a digit is dropped, then the last of
+// - StnNum: "EPG123.<digits>.schedulesdirect.org" and guide2go's
+//   "guide2go.<digits>.schedulesdirect.org" give the digits; mc2xml's ids
+//   ("I2.1.28459048.microsoft.com") give none: their number is another
+//   guide service's. Otherwise one leading "I" before a digit is dropped, then the last of
 //   the leading dot-separated pieces that are all digits is taken, unless
 //   those pieces are the whole id and more than one ("2.1"); and a number
 //   of fewer than five digits is none (the guide service's station numbers
@@ -30,7 +32,8 @@
 //   number; else what follows "number " in the first "number name" display
 //   name; else the first display name; else empty.
 // The reader also counts the distinct ids of the channels that have one,
-// and how many of those more than one channel has.
+// how many of those more than one channel has, and the channels with
+// mc2xml's ids, and notes the ids of the channels without a display name.
 
 #include <expat.h>
 
@@ -64,14 +67,18 @@ bool IsChannelNumber(std::string_view text) {
   return AllDigits(text.substr(0, mark)) && AllDigits(text.substr(mark + 1));
 }
 
+bool IsMc2xmlId(std::string_view id) { return id.starts_with("I") && id.ends_with(".microsoft.com"); }
+
 std::string StationNumber(std::string_view id) {
-  constexpr std::string_view kEpg123 = "EPG123.", kSchedulesDirect = ".schedulesdirect.org";
-  if (id.size() > kEpg123.size() + kSchedulesDirect.size() && id.starts_with(kEpg123) &&
-      id.ends_with(kSchedulesDirect)) {
-    const std::string_view digits =
-        id.substr(kEpg123.size(), id.size() - kEpg123.size() - kSchedulesDirect.size());
-    if (AllDigits(digits)) return std::string(digits);
+  constexpr std::string_view kSchedulesDirect = ".schedulesdirect.org";
+  for (const std::string_view client : {"EPG123.", "guide2go."}) {
+    if (id.size() > client.size() + kSchedulesDirect.size() && id.starts_with(client) &&
+        id.ends_with(kSchedulesDirect)) {
+      const std::string_view digits = id.substr(client.size(), id.size() - client.size() - kSchedulesDirect.size());
+      if (AllDigits(digits)) return std::string(digits);
+    }
   }
+  if (IsMc2xmlId(id)) return {};
   if (id.size() >= 2 && id[0] == 'I' && IsDigit(id[1])) id.remove_prefix(1);
   std::string_view last;
   std::size_t pieces = 0;
@@ -207,6 +214,8 @@ class GuideParse {
     notes.channel_ids = static_cast<int>(id_counts_.size());
     notes.repeated_ids = 0;
     for (const auto& [id, count] : id_counts_) notes.repeated_ids += count > 1 ? 1 : 0;
+    notes.mc2xml_ids = mc2xml_ids_;
+    notes.unnamed_ids = unnamed_ids_;
   }
   bool IsGuide() const { return is_guide_; }
   const std::optional<Position>& Failure() const { return error_; }
@@ -240,6 +249,8 @@ class GuideParse {
   void EndChannel() {
     if (capture_depth_ > 0) EndCapture();
     records_.push_back(channel_.Record());
+    if (IsMc2xmlId(channel_.id)) ++mc2xml_ids_;
+    if (channel_.names.empty()) unnamed_ids_.push_back(channel_.id);
     in_channel_ = false;
   }
 
@@ -339,6 +350,8 @@ class GuideParse {
   std::vector<Zap2ItData> records_;
   // How many channels have each id, by the id as the document spells it.
   std::unordered_map<std::string, int> id_counts_;
+  int mc2xml_ids_ = 0;
+  std::vector<std::string> unnamed_ids_;  // in Windows-1252
 };
 
 }  // namespace

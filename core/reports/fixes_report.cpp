@@ -128,6 +128,11 @@ class FixesBuilder {
     matches_.resize(static_cast<std::size_t>(SageScanCount) + 1);
     for (int c = 1; c <= SageScanCount; ++c) {
       ChannelMatch& match = matches_[static_cast<std::size_t>(c)] = matcher.Match(c);
+      if (match.unusable_station != 0) {
+        if (const auto station = SageInteger(Zap2ItList[static_cast<std::size_t>(match.unusable_station)].StnNum)) {
+          unusable_.emplace(*station, c);
+        }
+      }
       if (match.station == 0) continue;
       if (const auto station = SageInteger(Zap2ItList[static_cast<std::size_t>(match.station)].StnNum)) {
         by_station_[*station].push_back(c);
@@ -180,6 +185,12 @@ class FixesBuilder {
   Verdict Judge(const StationChannels& station, const std::vector<int>& matched, const Landing& landing) {
     if (matched.empty()) {
       ++tally_.no_channel;
+      // Its channel is one Sage cannot use: say why.
+      const auto unusable = unusable_.find(station.station);
+      if (unusable != unusable_.end()) {
+        return {"no channel", "",
+                ChannelRecord(unusable->second).Channel + " " + matches_[static_cast<std::size_t>(unusable->second)].unusable};
+      }
       return {"no channel", "", "not received, or the match failed"};
     }
     for (const int c : matched) {
@@ -256,6 +267,7 @@ class FixesBuilder {
   std::vector<ChannelMatch> matches_;                              // by Sage scan record
   std::unordered_map<std::int32_t, std::vector<int>> by_station_;  // channels matched to a station
   std::unordered_map<std::int32_t, int> guide_;                    // the first Zap2It record of a station
+  std::unordered_map<std::int32_t, int> unusable_;  // the first channel of a station that Sage cannot use
   std::vector<SageLineupEntry> changes_;
   ActionTally tally_;
 };

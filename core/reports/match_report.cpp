@@ -118,6 +118,21 @@ struct Decision {
   StationCandidates::Group group;
 };
 
+// Why Sage cannot have the program, as a tuner's channel list marks it;
+// an ATSC 3.0 program names its station's ATSC 1.0 entry.
+std::string Unusable(const SiliconDustData& program) {
+  if (program.Atsc3) {
+    std::string why = "ATSC 3.0: Sage cannot tune it";
+    if (program.Atsc1Program > 0 && program.Atsc1Program <= SiliconDustCount) {
+      const SiliconDustData& atsc1 = SiliconDustList[static_cast<std::size_t>(program.Atsc1Program)];
+      why += "; its ATSC 1.0 entry: " + atsc1.GuideNumber + " " + std::string(NameAsRead(atsc1)) + " on " +
+             atsc1.PhyProg;
+    }
+    return why;
+  }
+  return program.CopyProtected ? "copy-protected: Sage cannot record it" : std::string();
+}
+
 }  // namespace
 
 struct ChannelMatcher::Indexes {
@@ -195,6 +210,15 @@ ChannelMatch ChannelMatcher::Match(int channel) const {
       }
     }
   }
+  if (keys.program != nullptr) match.unusable = Unusable(*keys.program);
+  if (!match.unusable.empty()) {
+    match.unusable_station = match.station;
+    match.station = 0;
+    match.rule = MatchRule::None;
+    match.on_number = false;
+    match.others = 0;
+    match.named.clear();
+  }
   match.remap = indexes_->Remap(keys);
   match.as_remap = match.station == 0 ? match.remap == 0 : match.remap != 0 && SameStation(match.station, match.remap);
   return match;
@@ -244,6 +268,7 @@ std::string CandidateText(int station) {
 // station where the remap view suggests another one or none; first of all,
 // a station without a number is one that Sage's lineups cannot name.
 std::string MatchDetail(const ChannelMatch& match) {
+  if (!match.unusable.empty()) return match.unusable;
   if (match.station == 0) return "map by hand";
   std::string detail;
   if (match.others > 0) {

@@ -27,7 +27,9 @@
 // without a number). A row whose station is not the one the remap view
 // suggests says so ("remap view: STNNUM" or "remap view: none"); an
 // unmatched row says "map by hand". A station without a number is one no
-// lineup of Sage's names, and the detail says so first.
+// lineup of Sage's names, and the detail says so first. A program that a
+// tuner's channel list marks copy-protected or ATSC 3.0, which Sage cannot
+// record or tune, matches no station: the detail says why instead.
 // Needs the three scan and listing files, as the remap view does.
 
 #include <memory>
@@ -55,6 +57,11 @@ struct ChannelMatch {
   std::vector<int> named;       // the first few of them, as the detail names them
   int remap = 0;                // the station the remap view suggests
   bool as_remap = false;        // the match is that station, or both are none
+  // Why the program cannot be Sage's channel ("copy-protected: Sage cannot
+  // record it"), and the station it would have matched; empty and 0 for a
+  // program Sage can use.
+  std::string unusable;
+  int unusable_station = 0;
 
   // "name", ..., "none", with "+num" when on the number.
   std::string_view RuleName() const;

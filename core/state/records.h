@@ -29,6 +29,12 @@ struct SiliconDustData {
   // The remap view's renaming pass appended "DT" to GuideName; the reports
   // read the names as loaded.
   bool Renamed = false;
+  // What a tuner's channel list says of the program: it is copy-protected
+  // ("DRM"), or an ATSC 3.0 entry, with the record number of the same
+  // station's ATSC 1.0 entry (0 for none). Neither is part of the Dump.
+  bool CopyProtected = false;
+  bool Atsc3 = false;
+  int Atsc1Program = 0;
   bool operator==(const SiliconDustData&) const = default;
 };
 

@@ -86,6 +86,9 @@ struct ReadNotes {
   int channel_ids = 0;   // an XMLTV guide's distinct channel ids
   int repeated_ids = 0;  // of them, those that more than one channel has
   int locked = 0;        // a scan log's LOCK: lines with a modulation other than "none"
+  int no_rf = 0;         // a tuner channel list's programs on a frequency in no channel map
+  int mc2xml_ids = 0;    // a guide's channels with mc2xml's ids, which carry no station number
+  std::vector<std::string> unnamed_ids;  // the ids of a guide's channels without a display-name
 };
 // The notes of the reader that ran last; LoadSlot starts each load with
 // empty notes and keeps those of the format that read the file.
