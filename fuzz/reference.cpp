@@ -3,6 +3,7 @@
 #include <expat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -161,18 +162,27 @@ std::vector<SageScanData> ReadSageScan(std::string_view data) {
 
 PropertySplit SplitProperty(std::string_view line) {
   PropertySplit split;
-  std::string_view rest = line;
+  // The key runs to the first "=" that no backslash escapes.
+  std::size_t equals = std::string_view::npos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '=') {
+      equals = i;
+      break;
+    }
+  }
+  std::string_view rest = equals == std::string_view::npos ? line : line.substr(0, equals);
   for (std::int64_t p = Pos("/", rest); p != 0; p = Pos("/", rest)) {
     split.parts.emplace_back(rest.substr(0, static_cast<std::size_t>(p)));
     rest.remove_prefix(static_cast<std::size_t>(p));
   }
-  const std::int64_t e = Pos("=", rest);
-  if (e == 0) {
+  if (equals == std::string_view::npos) {
     split.parts.emplace_back();
     split.value = rest;
   } else {
-    split.parts.push_back(Copy(rest, 1, e - 1));
-    split.value = rest.substr(static_cast<std::size_t>(e));
+    split.parts.emplace_back(rest);
+    split.value = line.substr(equals + 1);
   }
   return split;
 }
@@ -226,13 +236,24 @@ std::size_t FindOrAppend(std::vector<std::string>& names, const std::string& nam
 
 Properties ReadProperties(std::string_view data) {
   Properties out;
-  std::string encoder;
-  std::size_t first_device = 1;  // device numbers from 1
-  bool in_use = false;
+  // Device keys, gathered by encoder and input, made into devices at the end.
+  struct Input {
+    std::string name, provider, mode, plugin;
+    std::size_t line = 0;
+    bool used = false;
+  };
+  struct Encoder {
+    std::string id, merit, name, num;
+    std::size_t line = 0;
+    std::vector<Input> inputs;
+  };
+  std::vector<Encoder> encoders;
+  std::size_t line_number = 0;
   Cursor in(data);
   while (!in.AtEnd()) {
     const std::string line = in.Next();
     if (line.empty() || line[0] == '#') continue;
+    ++line_number;
     const PropertySplit split = SplitProperty(line);
     const auto& seg = split.parts;
     const std::size_t last = seg.size() - 1;
@@ -270,33 +291,47 @@ Properties ReadProperties(std::string_view data) {
       if (b == 44) out.unavailable[i] = value;
     } else if (level1 == 34 && last == 1 && seg[1] == "remove_non_numeric_characters_from_channel_change_strings") {
       out.numeric_only = SameTextIgnoreCase(value, "true");
-    } else if (level1 == 34 && last >= 2 && seg[1] == "encoders/") {
-      if (seg[2] != encoder) {
-        first_device = out.devices.size() + 1;
-        encoder = seg[2];
-      }
+    } else if (level1 == 34 && last >= 3 && seg[1] == "encoders/") {
+      const std::string id = seg[2].substr(0, seg[2].size() - 1);
+      std::size_t e = 0;
+      while (e < encoders.size() && encoders[e].id != id) ++e;
+      if (e == encoders.size()) encoders.push_back({id, {}, {}, {}, line_number, {}});
+      Encoder& encoder = encoders[e];
       if (last == 5) {
+        const std::string name = seg[3] + seg[4].substr(0, seg[4].size() - 1);
+        std::size_t i = 0;
+        while (i < encoder.inputs.size() && encoder.inputs[i].name != name) ++i;
+        if (i == encoder.inputs.size()) encoder.inputs.push_back({name, {}, {}, {}, 0, false});
+        Input& input = encoder.inputs[i];
         const std::int64_t b = Pos(seg[5], "provider_id/tuning_mode/tuning_plugin");
         if (b == 1) {
-          in_use = value != "0";
-          if (in_use) {
-            out.devices.emplace_back();
-            out.devices.back().ProviderId = value;
-          }
+          input.provider = value;
+          input.used = value != "0";
+          input.line = line_number;
         }
-        if (b == 13 && in_use) out.devices.back().TuningMode = value;
-        if (b == 25 && in_use) out.devices.back().TuningPlugin = value;
-      } else if (last >= 3) {
+        if (b == 13) input.mode = value;
+        if (b == 25) input.plugin = value;
+      } else {
         const std::int64_t b = Pos(seg[3], "encoder_merit/video_capture_device_name/video_capture_device_num");
-        for (std::size_t d = first_device; d <= out.devices.size(); ++d) {
-          CaptureDevice& device = out.devices[d - 1];
-          if (b == 1) device.EncoderMerit = value;
-          if (b == 15) device.DeviceName = value;
-          if (b == 41) device.DeviceNum = value;
-        }
+        if (b == 1) encoder.merit = value;
+        if (b == 15) encoder.name = value;
+        if (b == 41) encoder.num = value;
       }
     }
   }
+  std::vector<std::pair<std::size_t, CaptureDevice>> devices;
+  for (const Encoder& encoder : encoders) {
+    bool any = false;
+    for (const Input& input : encoder.inputs) {
+      if (!input.used) continue;
+      any = true;
+      devices.push_back({input.line, {input.provider, input.mode, input.plugin, encoder.merit, encoder.name,
+                                      encoder.num, encoder.id, input.name, true}});
+    }
+    if (!any) devices.push_back({encoder.line, {{}, {}, {}, encoder.merit, encoder.name, encoder.num, encoder.id, {}, false}});
+  }
+  std::stable_sort(devices.begin(), devices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& device : devices) out.devices.push_back(std::move(device.second));
   for (std::string& name : out.sources) name = Copy(name, 1, static_cast<std::int64_t>(name.size()) - 1);
   return out;
 }

@@ -23,7 +23,8 @@ namespace {
 using test::ReaderCase;
 
 // Providers (P), physical lineups (L), data sources (D), unavailable channel
-// numbers (U) and devices (V), one line each, fields in table order; "S"
+// numbers (U) and devices (V, marked when they have no guide provider), one
+// line each, fields in table order; "S"
 // when Sage strips tune strings to their digits.
 std::string PropertiesDump() {
   std::string out;
@@ -42,7 +43,10 @@ std::string PropertiesDump() {
   for (const std::string& source : UnavailableChannelNums.Names().Entries()) {
     out += "U " + source + "|" + UnavailableChannelNums.Of(source) + "\n";
   }
-  for (int n = 1; n <= DeviceCount; ++n) out += "V " + Dump(Device(n)) + "\n";
+  for (int n = 1; n <= DeviceCount; ++n) {
+    const CaptureDevice& device = Device(n);
+    out += "V " + Dump(device) + (device.HasProvider ? "" : " (no guide provider)") + "\n";
+  }
   if (RemoveNonNumericChannelChars) out += "S\n";
   // Past the last device every slot reads as empty.
   EXPECT_EQ(Device(DeviceCount + 1), CaptureDevice{});
@@ -165,37 +169,49 @@ const std::vector<ReaderCase>& Cases() {
        "mmc/encoders/E/1/0/mode=Q\r\nmmc/encoders/E/encoder=9\r\nmmc/encoders/E/video=Tuner\r\n"
        "mmc/encoders/E/device_num=7\r\nmmc/encoders/E/video_capture_device_num=3\r\n",
        "V 5|Cable|X|9|Tuner|3\n"},
-      {"SlashAfterEqualsSplitsToo", "epg/lineup_overrides/P1=x/y\r\n", "P P1=x/||y|\n"},
+      // Only the key is split: a value may hold "/", as a device name does.
+      {"SlashesOfTheValueSplitNothing",
+       "epg/lineup_overrides/P1=x/y\r\nmmc/encoders/E/100/0/provider_id=1\r\n"
+       "mmc/encoders/E/video_capture_device_name=Hauppauge WinTV-quadHD ATSC/QAM Tuner 1\r\n",
+       "P P1||x/y|\nV 1||||Hauppauge WinTV-quadHD ATSC/QAM Tuner 1|\n"},
       {"ValueIsNeverTrimmed", "epg/channel_lineups/P1= a=b \r\n", "P P1| a=b ||\n"},
       // Without "=" the last segment is empty and the value is the rest.
       {"LineWithoutEquals", "epg/channel_lineups/P1\r\n", "P |P1||\n"},
       {"MoreThanTenSlashes", "epg/channel_lineups/P1/a/b/c/d/e/f/g/h/i=x\r\n", "P P1/|x||\n"},
-      {"ProviderIdZeroMakesNoDevice",
+      // An encoder none of whose inputs has a provider (a network encoder)
+      // is one device with no guide provider, at its first key; its
+      // inputs' tuning lines are not its own.
+      {"EncoderWithoutAProviderIsADeviceOfItsOwn",
+       "mmc/encoders/E0/1/0/provider_id=7\r\n"
        "mmc/encoders/E1/1/0/provider_id=0\r\nmmc/encoders/E1/1/0/tuning_mode=Cable\r\n"
-       "mmc/encoders/E1/video_capture_device_name=N\r\n",
-       ""},
+       "mmc/encoders/E1/video_capture_device_name=N\r\nmmc/encoders/E2/video_capture_device_name=Net\r\n"
+       "mmc/encoders/E2/encoding_host=192.168.0.15\\:7000\r\n",
+       "V 7|||||\nV ||||N| (no guide provider)\nV ||||Net| (no guide provider)\n"},
       {"OtherZeroLikeValuesMakeDevices",
        "mmc/encoders/E1/1/0/provider_id=00\r\nmmc/encoders/E1/1/1/provider_id= 0\r\n"
        "mmc/encoders/E1/1/2/provider_id=\r\nmmc/encoders/E1/1/3/provider_id=0 \r\n",
        "V 00|||||\nV  0|||||\nV |||||\nV 0 |||||\n"},
-      // Tuning lines go to the latest device while the latest provider id
-      // was not "0", whatever tuner and input their own key names.
-      {"TuningLinesFollowTheLatestProviderId",
-       "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/E1/9/9/tuning_mode=Cable\r\n"
-       "mmc/encoders/E1/1/1/provider_id=0\r\nmmc/encoders/E1/1/0/tuning_plugin=P\r\n"
-       "mmc/encoders/E1/2/0/provider_id=6\r\nmmc/encoders/E1/1/0/tuning_plugin=Q\r\n",
-       "V 5|Cable||||\nV 6||Q|||\n"},
-      {"EncoderLevelKeysReachOnlyTheirEncodersDevices",
-       "mmc/encoders/E1/encoder_merit=1\r\nmmc/encoders/E1/1/0/provider_id=5\r\n"
-       "mmc/encoders/E1/2/0/provider_id=6\r\nmmc/encoders/E1/video_capture_device_name=N1\r\n"
-       "mmc/encoders/E2/video_capture_device_num=0\r\nmmc/encoders/E2/1/0/provider_id=7\r\n"
+      // Tuning lines go to the input their key names, before or after its
+      // provider id; devices stand in the order of their provider ids.
+      {"TuningLinesGoToTheirOwnInput",
+       "mmc/encoders/E1/2/0/tuning_mode=Air\r\nmmc/encoders/E1/1/0/provider_id=5\r\n"
+       "mmc/encoders/E1/9/9/tuning_mode=Cable\r\nmmc/encoders/E1/1/1/provider_id=0\r\n"
+       "mmc/encoders/E1/1/0/tuning_plugin=P\r\nmmc/encoders/E1/2/0/provider_id=6\r\n"
+       "mmc/encoders/E1/1/0/tuning_plugin=Q\r\nmmc/encoders/E1/1/1/tuning_mode=X\r\n",
+       "V 5||Q|||\nV 6|Air||||\n"},
+      // Encoder-level keys reach every device of their encoder, wherever
+      // they stand; a later line replaces an earlier one.
+      {"EncoderLevelKeysInAnyOrder",
+       "mmc/encoders/E1/encoder_merit=1\r\nmmc/encoders/E2/video_capture_device_num=0\r\n"
+       "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/E1/2/0/provider_id=6\r\n"
+       "mmc/encoders/E1/video_capture_device_name=N1\r\nmmc/encoders/E2/1/0/provider_id=7\r\n"
        "mmc/encoders/E2/video_capture_device_name=N2\r\nmmc/encoders/E1/encoder_merit=3\r\n",
-       "V 5||||N1|\nV 6||||N1|\nV 7||||N2|\n"},
+       "V 5|||3|N1|\nV 6|||3|N1|\nV 7||||N2|0\n"},
       // "encoder_merit/" is a leading part of the encoder-level name list.
       {"ExtraSegmentAfterAnEncoderLevelName",
        "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/E1/encoder_merit/x=7\r\n", "V 5|||7||\n"},
       {"DeviceKeysNeedExactlySixSegments",
-       "mmc/encoders/E1/1/provider_id=5\r\nmmc/encoders/E1/1/0/x/provider_id=6\r\n", ""},
+       "mmc/encoders/E1/1/provider_id=5\r\nmmc/encoders/E1/1/0/x/provider_id=6\r\n", "V ||||| (no guide provider)\n"},
       // A key without the segment its branch reads is ignored at that level;
       // nothing of an earlier line stands in for the missing segment.
       {"TooFewSegments",
@@ -203,13 +219,14 @@ const std::vector<ReaderCase>& Cases() {
        "epg_data_sources/epg_name=t\r\nmmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders=6\r\n"
        "mmc/encoders/E1/encoder_merit=1\r\n",
        "P P1|a||\nD S||s||\nV 5|||1||\n"},
-      // An encoder key without segment 3 still names the current encoder.
-      {"ShortEncoderKeyChangesTheCurrentEncoder",
+      // An encoder key without segment 3 names no encoder.
+      {"EncoderKeyWithoutAnEncoder",
        "mmc/encoders/E1/1/0/provider_id=5\r\nmmc/encoders/encoder_merit=1\r\nmmc/encoders/E1/encoder_merit=2\r\n",
-       "V 5|||||\n"},
+       "V 5|||2||\n"},
       {"LfOnlyFile", "epg/channel_lineups/P1=a\nepg_data_sources/S/epg_name=b\n", "P P1|a||\nD S||b||\n"},
-      // One CR makes the LFs ordinary: one line, split at every "/".
-      {"LfFileWithOneStrayCr", "epg/channel_lineups/P1=a\nepg/channel_lineups/P2=b\r\n", "P P1=a\nepg/|b||\n"},
+      // One CR makes the LFs ordinary: one line, whose value runs to its end.
+      {"LfFileWithOneStrayCr", "epg/channel_lineups/P1=a\nepg/channel_lineups/P2=b\r\n",
+       "P P1|a\nepg/channel_lineups/P2=b||\n"},
       {"LfFileWithOneStrayCrStartingWithHash", "#x\nepg/channel_lineups/P2=b\r\n", ""},
       {"CtrlZEndsTheFile", "epg/channel_lineups/P1=a\r\n\x1a" "epg/channel_lineups/P2=b\r\n", "P P1|a||\n"},
       {"EmptyFile", "", ""},
@@ -229,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PropertiesReaderTest, ::testing::ValuesIn(Cases(
 
 // ---- SplitPropertyLine ----------------------------------------------------------
 
-TEST(SplitPropertyLineTest, SplitsAtEverySlashAndTheLastSegmentsEquals) {
+TEST(SplitPropertyLineTest, SplitsTheKeyAtEverySlash) {
   ResetState();
   struct Case {
     std::string line, value;
@@ -243,7 +260,9 @@ TEST(SplitPropertyLineTest, SplitsAtEverySlashAndTheLastSegmentsEquals) {
       {"=x", "x", {""}},
       {"a/b/", "", {"a/", "b/", ""}},
       {"a/b=c=d", "c=d", {"a/", "b"}},
-      {"a=b/c=d", "d", {"a=b/", "c"}},
+      {"a=b/c=d", "b/c=d", {"a"}},
+      {"a\\=b/c=d", "d", {"a\\=b/", "c"}},
+      {"a/b\\/c=d/e", "d/e", {"a/", "b\\/", "c"}},
       {"a/b\n/c=d\r", "d\r", {"a/", "b\n/", "c"}},
       {"0/1/2/3/4/5/6/7/8/9/10/11/k=v", "v",
        {"0/", "1/", "2/", "3/", "4/", "5/", "6/", "7/", "8/", "9/", "10/", "11/", "k"}},

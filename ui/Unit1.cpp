@@ -412,7 +412,7 @@ void TForm1::DeviceUpDownClick() {
   Guarded([this] {
     const chanxref::CaptureDevice& device = chanxref::Device(DeviceUpDown->Position());
     SetStaticText(DeviceName, device.DeviceName + " #" + device.DeviceNum);
-    SetStaticText(ProviderId, device.ProviderId);
+    SetStaticText(ProviderId, device.HasProvider ? device.ProviderId : chanxref::kNoGuideProvider);
     SetStaticText(TuningMode, device.TuningMode);
     SetStaticText(TuningPlugin, device.TuningPlugin);
     SetStaticText(EncoderMerit, device.EncoderMerit);

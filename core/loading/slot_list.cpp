@@ -122,6 +122,7 @@ const std::vector<FileSlot>& FileSlots() {
        .records = {{"provider", "providers", [] { return ProviderList.Count(); }},
                    {"data source", "data sources", [] { return DataSourceList.Count(); }},
                    {"device", "devices", [] { return DeviceCount; }},
+                   {"with no guide provider", "with no guide provider", [] { return DevicesWithoutProvider(); }, false},
                    {"physical lineup", "physical lineups", [] { return PhysicalLineups.Count(); }, false}}},
   };
   return slots;

@@ -1,9 +1,10 @@
-// Sage.properties lines are key=value with "/"-separated keys. Every "/" of
-// the line separates segments, also one after the "=", and the value is the
-// text after the first "=" of the last segment. A key is never compared as a
-// whole: at each level one segment is looked up by its first position in a
-// fixed name list, so a leading part of a name selects that name's branch.
-// A line without the segment its branch reads is ignored at that level.
+// Sage.properties lines are key=value with "/"-separated keys. The key ends
+// at the line's first "=" that no backslash escapes, and only the key is
+// split into segments: a value may hold any character ("ATSC/QAM"). A key is
+// never compared as a whole: at each level one segment is looked up by its
+// first position in a fixed name list, so a leading part of a name selects
+// that name's branch. A line without the segment its branch reads is
+// ignored at that level.
 //
 // Values, provider ids and data source names are stored with Java's
 // escapes decoded (core/reading/property_escapes.h), as Sage reads them; the
@@ -12,10 +13,21 @@
 // a data source's unavailable channel numbers and the switch that makes
 // Sage strip tune strings to their digits.
 //
+// Capture devices are gathered by their encoder and input keys wherever
+// those stand in the file, and made when the whole file is read: one device
+// per input with a guide provider, in the order of the lines that gave
+// those providers, and one per encoder none of whose inputs has one (a
+// network encoder), at its first key.
+//
 // Tables grow with the provider and data source lists, the devices and the
 // segments of a line, so a large configuration loses nothing.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "core/reading/input_file.h"
 #include "core/text/name_list.h"
@@ -90,10 +102,42 @@ enum EncoderBranch : std::int64_t {
   kVideoCaptureDeviceNum = FixedPos("video_capture_device_num", kEncoderKeys),
 };
 
+// An input's keys, "mmc/encoders/E/T/N/...".
+struct InputKeys {
+  std::string provider;
+  bool used = false;      // its last provider_id line's value is not "0"
+  std::size_t order = 0;  // that line
+  std::string tuning_mode, tuning_plugin;
+};
+
+// An encoder's keys, "mmc/encoders/E/...", and its inputs in the order of
+// their first keys.
+struct EncoderKeys {
+  std::string id;
+  std::size_t order = 0;  // its first key's line
+  std::string merit, name, num;
+  std::vector<std::pair<std::string, InputKeys>> inputs;
+  InputKeys& Input(std::string_view input) {
+    for (auto& [name, keys] : inputs) {
+      if (name == input) return keys;
+    }
+    return inputs.emplace_back(std::string(input), InputKeys{}).second;
+  }
+};
+
 struct LoadState {
-  std::string current_encoder;
-  int first_encoder_device = 1;
-  bool input_in_use = false;
+  std::size_t line = 0;  // of the line being recognised
+  std::vector<EncoderKeys> encoders;
+  std::map<std::string, std::size_t, std::less<>> encoder_at;  // id to its entry
+  EncoderKeys& Encoder(std::string_view id) {
+    const auto found = encoder_at.find(id);
+    if (found != encoder_at.end()) return encoders[found->second];
+    encoder_at.emplace(std::string(id), encoders.size());
+    EncoderKeys& keys = encoders.emplace_back();
+    keys.id = id;
+    keys.order = line;
+    return keys;
+  }
 };
 
 void SetTable(std::vector<std::string>& table, int position, std::string_view value) {
@@ -151,54 +195,74 @@ void DataSourceKey(std::string_view value) {
   SetTable(*table, i, value);
 }
 
-CaptureDevice& LatestDevice() { return Devices[static_cast<std::size_t>(DeviceCount)]; }
-
-void DeviceKey(std::string_view value, LoadState& load) {
+void DeviceKey(std::string_view value, EncoderKeys& encoder, std::size_t line) {
+  // The input is its crossbar type and index, without their last "/".
+  const std::string_view type = key_parts[3];
+  std::string input(type);
+  input += key_parts[4].substr(0, key_parts[4].size() - 1);
+  InputKeys& keys = encoder.Input(input);
   switch (Pos(key_parts[5], kDeviceKeys)) {
     case kDeviceProviderId:
-      load.input_in_use = value != "0";
-      if (load.input_in_use) {
-        ++DeviceCount;
-        if (static_cast<std::size_t>(DeviceCount) >= Devices.size()) Devices.resize(Devices.size() * 2);
-        LatestDevice().ProviderId = value;
-      }
+      keys.provider = value;
+      keys.used = value != "0";
+      keys.order = line;
       break;
-    case kTuningMode:
-      if (load.input_in_use) LatestDevice().TuningMode = value;
-      break;
-    case kTuningPlugin:
-      if (load.input_in_use) LatestDevice().TuningPlugin = value;
-      break;
-    default:
-      break;
+    case kTuningMode: keys.tuning_mode = value; break;
+    case kTuningPlugin: keys.tuning_plugin = value; break;
+    default: break;
   }
 }
 
-// Sets a field of every device made since the current encoder began.
-void EncoderLevelKey(std::string_view value, const LoadState& load) {
-  std::string CaptureDevice::*field = nullptr;
+void EncoderLevelKey(std::string_view value, EncoderKeys& encoder) {
   switch (Pos(key_parts[3], kEncoderKeys)) {
-    case kEncoderMerit: field = &CaptureDevice::EncoderMerit; break;
-    case kVideoCaptureDeviceName: field = &CaptureDevice::DeviceName; break;
-    case kVideoCaptureDeviceNum: field = &CaptureDevice::DeviceNum; break;
-    default: return;
-  }
-  for (int d = load.first_encoder_device; d <= DeviceCount; ++d) {
-    Devices[static_cast<std::size_t>(d)].*field = value;
+    case kEncoderMerit: encoder.merit = value; break;
+    case kVideoCaptureDeviceName: encoder.name = value; break;
+    case kVideoCaptureDeviceNum: encoder.num = value; break;
+    default: break;
   }
 }
 
 void EncoderKey(std::string_view value, LoadState& load) {
-  if (last_part < 2 || key_parts[1] != "encoders/") return;
-  if (key_parts[2] != load.current_encoder) {
-    load.first_encoder_device = DeviceCount + 1;
-    load.current_encoder = key_parts[2];
-  }
+  if (last_part < 3 || key_parts[1] != "encoders/") return;
+  const std::string_view id = key_parts[2].substr(0, key_parts[2].size() - 1);
+  EncoderKeys& encoder = load.Encoder(id);
   if (last_part == 5) {
-    DeviceKey(value, load);
-  } else if (last_part >= 3) {
-    EncoderLevelKey(value, load);
+    DeviceKey(value, encoder, load.line);
+  } else {
+    EncoderLevelKey(value, encoder);
   }
+}
+
+// The devices of the encoders gathered, in the order of their lines.
+void MakeDevices(const LoadState& load) {
+  std::vector<std::pair<std::size_t, CaptureDevice>> made;
+  for (const EncoderKeys& encoder : load.encoders) {
+    CaptureDevice device;
+    device.EncoderMerit = encoder.merit;
+    device.DeviceName = encoder.name;
+    device.DeviceNum = encoder.num;
+    device.Encoder = encoder.id;
+    bool any = false;
+    for (const auto& [input, keys] : encoder.inputs) {
+      if (!keys.used) continue;
+      any = true;
+      CaptureDevice used = device;
+      used.ProviderId = keys.provider;
+      used.TuningMode = keys.tuning_mode;
+      used.TuningPlugin = keys.tuning_plugin;
+      used.Input = input;
+      made.emplace_back(keys.order, std::move(used));
+    }
+    if (!any) {
+      device.HasProvider = false;
+      made.emplace_back(encoder.order, std::move(device));
+    }
+  }
+  std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  DeviceCount = static_cast<int>(made.size());
+  // Slot 0 is unused, and one empty slot follows the last device.
+  Devices.assign(made.size() + 2, CaptureDevice{});
+  for (std::size_t d = 0; d < made.size(); ++d) Devices[d + 1] = std::move(made[d].second);
 }
 
 void RecognizeLine(std::string_view raw_value, LoadState& load) {
@@ -237,25 +301,27 @@ void ResetProperties() {
 
 std::string_view SplitPropertyLine(std::string_view line) {
   ClearKeyParts();
+  const std::size_t equals = PropertyKeyEnd(line);
+  // Without a "=" every "/" of the line separates segments, the last segment
+  // is empty and the value is the text after the last "/".
+  const std::string_view key = equals == std::string_view::npos ? line : line.substr(0, equals);
   std::size_t start = 0;
-  for (std::size_t slash = line.find('/'); slash != std::string_view::npos; slash = line.find('/', start)) {
+  for (std::size_t slash = key.find('/'); slash != std::string_view::npos; slash = key.find('/', start)) {
     ++last_part;
     start = slash + 1;
   }
-  const std::string_view rest = line.substr(start);
-  const std::size_t equals = rest.find('=');
-  split_key.assign(line.substr(0, equals == std::string_view::npos ? start : start + equals));
-  const std::string_view key = split_key;
+  split_key.assign(equals == std::string_view::npos ? key.substr(0, start) : key);
+  const std::string_view kept = split_key;
   std::size_t from = 0;
   for (int i = 0; i <= last_part && i < kFoundParts; ++i) {
-    const std::size_t slash = key.find('/', from);
-    key_parts[static_cast<std::size_t>(i)] = key.substr(from, slash + 1 - from);
+    const std::size_t slash = kept.find('/', from);
+    key_parts[static_cast<std::size_t>(i)] = kept.substr(from, slash + 1 - from);
     from = slash + 1;
   }
   ++last_part;
   last_start = start;
-  if (last_part < kFoundParts) key_parts[static_cast<std::size_t>(last_part)] = key.substr(start);
-  return equals == std::string_view::npos ? rest : rest.substr(equals + 1);
+  if (last_part < kFoundParts) key_parts[static_cast<std::size_t>(last_part)] = kept.substr(start);
+  return equals == std::string_view::npos ? line.substr(start) : line.substr(equals + 1);
 }
 
 int LastPart() { return last_part; }
@@ -280,8 +346,10 @@ bool LoadSageProperties(const std::string& name) {
       const std::string_view line = NextLine();
       if (line.empty() || line[0] == '#') continue;
       const std::string_view value = SplitPropertyLine(line);
+      ++load.line;
       RecognizeLine(value, load);
     }
+    MakeDevices(load);
     for (int i = 0; i < DataSourceList.Count(); ++i) {
       const std::string& entry = DataSourceList.Entry(i);
       DataSourceList.Replace(i, std::string_view(entry).substr(0, entry.size() - 1));

@@ -4,6 +4,18 @@
 #include "core/text/windows1252.h"
 
 namespace chanxref {
+
+std::size_t PropertyKeyEnd(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '=') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 namespace {
 
 // The code unit of "\uXXXX" at `at`, or -1 when no such escape stands there.

@@ -13,6 +13,10 @@
 
 namespace chanxref {
 
+// Where a line's key ends: at its first "=" that no backslash escapes (Sage
+// writes a "=" of a key as "\="); npos when the line has none.
+std::size_t PropertyKeyEnd(std::string_view line);
+
 // The text with its escapes decoded.
 std::string DecodePropertyText(std::string_view text);
 

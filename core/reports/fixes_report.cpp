@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/reading/property_escapes.h"
 #include "core/reports/match_report.h"
 #include "core/text/name_list.h"
 #include "core/tables/report_layout.h"
@@ -51,7 +52,7 @@ std::string ProvidersAndDevices() {
     text += (p == 0 ? " " : "; ") + ProviderWithDataSource(ProviderList.Entry(p), DataSourceList.Count()) + ":";
     bool any = false;
     for (int n = 1; n <= DeviceCount; ++n) {
-      if (!SameTextIgnoreCase(Device(n).ProviderId, ProviderList.Entry(p))) continue;
+      if (!Device(n).HasProvider || !SameTextIgnoreCase(Device(n).ProviderId, ProviderList.Entry(p))) continue;
       text += (any ? ", " : " ") + Device(n).DeviceName + " (" + FrqNamePrefix(Device(n)) + "*.frq)";
       any = true;
     }
@@ -272,18 +273,8 @@ class FixesBuilder {
   ActionTally tally_;
 };
 
-// The key of a properties line with its "=": up to the first "=" that no
-// backslash escapes.
-std::string_view KeyOf(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\\') {
-      ++i;
-    } else if (line[i] == '=') {
-      return line.substr(0, i + 1);
-    }
-  }
-  return line;
-}
+// The key of a properties line with its "=".
+std::string_view KeyOf(std::string_view line) { return line.substr(0, PropertyKeyEnd(line) + 1); }
 
 }  // namespace
 

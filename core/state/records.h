@@ -81,6 +81,10 @@ struct SageChannel {
   }
 };
 
+// A capture device input that a guide provider feeds, or a capture device
+// (a network encoder) none of whose inputs has a guide provider: then
+// HasProvider is false, ProviderId, TuningMode and TuningPlugin are empty
+// and Input is empty. The last three fields are not part of its Dump.
 struct CaptureDevice {
   std::string ProviderId;
   std::string TuningMode;
@@ -88,8 +92,14 @@ struct CaptureDevice {
   std::string EncoderMerit;
   std::string DeviceName;
   std::string DeviceNum;
+  std::string Encoder;  // the encoder id of its keys ("31035317")
+  std::string Input;    // the input's crossbar type and index ("100/0")
+  bool HasProvider = true;
   bool operator==(const CaptureDevice&) const = default;
 };
+
+// What stands for the provider of a device that has none.
+inline constexpr const char* kNoGuideProvider = "no guide provider";
 
 // Canonical one-line dumps, for tests and diagnostics: fields in order,
 // separated by "|", bytes as they are.

@@ -70,6 +70,12 @@ const CaptureDevice& Device(int number) {
   return Devices[static_cast<std::size_t>(number)];
 }
 
+int DevicesWithoutProvider() {
+  int count = 0;
+  for (int n = 1; n <= DeviceCount; ++n) count += Device(n).HasProvider ? 0 : 1;
+  return count;
+}
+
 int DataSourceOfProvider(std::string_view provider_id, int data_source_count) {
   for (int d = 0; d < data_source_count; ++d) {
     if (TableEntry(DsProviderIds, d) == provider_id) return d;

@@ -76,6 +76,8 @@ extern int DeviceCount;
 const std::string& TableEntry(const std::vector<std::string>& table, int position);
 // Device `number`, or an empty device past the last slot.
 const CaptureDevice& Device(int number);
+// How many of devices 1..DeviceCount have no guide provider.
+int DevicesWithoutProvider();
 // The position of the first data source (0..data_source_count-1) whose
 // provider id equals `provider_id` byte for byte, or -1.
 int DataSourceOfProvider(std::string_view provider_id, int data_source_count);

@@ -247,8 +247,8 @@ BuiltView BuildDevicesTable(const ViewContext&) {
   table = Table({"Device", "DeviceName", "DeviceNum", "ProviderId", "TuningMode", "TuningPlugin", "EncoderMerit"});
   for (int n = 1; n <= DeviceCount; ++n) {
     const CaptureDevice& d = Device(n);
-    table.AddRow({std::to_string(n), d.DeviceName, d.DeviceNum, d.ProviderId, d.TuningMode, d.TuningPlugin,
-                  d.EncoderMerit});
+    table.AddRow({std::to_string(n), d.DeviceName, d.DeviceNum, d.HasProvider ? d.ProviderId : kNoGuideProvider,
+                  d.TuningMode, d.TuningPlugin, d.EncoderMerit});
   }
   return built;
 }
