@@ -643,24 +643,15 @@ const std::regex& NumberAndName() {
   return number_name;
 }
 
-std::string StnNumOf(std::string id) {
-  static const std::regex epg123("EPG123\\.([0-9]+)\\.schedulesdirect\\.org");
+std::string StnNumOf(const std::string& id) {
+  static const std::regex client("(?:EPG123|guide2go)\\.([0-9]+)\\.schedulesdirect\\.org");
+  static const std::regex service("I?([0-9]{5,})\\.(?:labs\\.zap2it\\.com|json\\.schedulesdirect\\.org)");
+  static const std::regex channel_first("I?(?:[0-9]+\\.)*([0-9]{5,})\\.zap2it\\.com");
   std::smatch m;
-  if (std::regex_match(id, m, epg123)) return m[1];
-  if (id.size() >= 2 && id[0] == 'I' && std::isdigit(static_cast<unsigned char>(id[1]))) id.erase(0, 1);
-  std::vector<std::string> pieces(1);
-  for (const char c : id) {
-    if (c == '.') {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += c;
-    }
+  for (const std::regex* form : {&client, &service, &channel_first}) {
+    if (std::regex_match(id, m, *form)) return m[1];
   }
-  static const std::regex digits("[0-9]+");
-  std::size_t run = 0;
-  while (run < pieces.size() && std::regex_match(pieces[run], digits)) ++run;
-  if (run == 0 || (run == pieces.size() && run > 1) || pieces[run - 1].size() < 5) return {};
-  return pieces[run - 1];
+  return {};
 }
 
 struct Channel {

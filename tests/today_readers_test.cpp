@@ -59,7 +59,7 @@ std::string LargeGuideChannel(int i, bool dump) {
     name += static_cast<char>('A' + (state >> 16) % 26);
   }
   const std::string id = std::to_string(20000 + i);
-  return dump ? "\n" + id + "|" + std::to_string(i) + "|" + name : Channel("I" + id + ".x", Name(std::to_string(i) + " " + name));
+  return dump ? "\n" + id + "|" + std::to_string(i) + "|" + name : Channel("I" + id + ".labs.zap2it.com", Name(std::to_string(i) + " " + name));
 }
 std::string LargeGuide() {
   std::string channels;
@@ -81,9 +81,19 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("2.1.12345") + Channel("I2") + Channel("10436.") + Channel("12.x.34") + Channel("II10.x") +
              Channel("i10.x") + Channel("I.10") + Channel(".10") + Channel(" 10") + Channel("1a.2") + Channel("") +
              "  <channel><display-name>A</display-name></channel>\n"),
-       "count=18\n10436||\n12345||\n10436||\n10436||\n||\n||\n||\n||\n10436||\n||\n||\n||\n||\n||\n||\n||\n||\n||A"},
-      // EPG123's ids give their digits, however many; the other rules give
-      // no number of fewer than five digits (channel or sequence numbers).
+       "count=18\n10436||\n12345||\n10436||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||A"},
+      // Only the forms of the data service and its clients carry a station
+      // number.
+      {"OnlyTheServicesFormsCarryANumber",
+       Guide(Channel("10436.json.schedulesdirect.org") + Channel("I10436.zap2it.com") + Channel("2.1.10436.zap2it.com") +
+             Channel("I2.x.10436.zap2it.com") + Channel("I10436.x.zap2it.com") + Channel("I10436.labs.zap2it.com.x") +
+             Channel("I10436.labs.zap2it.org") + Channel("I10436.json.schedulesdirect.org.x") + Channel("10436.json") +
+             Channel("I10436.microsoft.com") + Channel("10436.") + Channel("123456.x") + Channel(".zap2it.com") +
+             Channel("II10436.labs.zap2it.com")),
+       "count=14\n10436||\n10436||\n10436||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||"},
+      // EPG123's ids give their digits, however many; the other forms give
+      // no number of fewer than five digits, and bare numbers none at all
+      // (channel or sequence numbers).
       {"Epg123AndShortNumbers",
        Guide(Channel("EPG123.66025.schedulesdirect.org") + Channel("EPG123.123.schedulesdirect.org") +
              Channel("EPG123..schedulesdirect.org") + Channel("EPG123.6602a.schedulesdirect.org") +
@@ -91,46 +101,46 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("EPG123.66025.json.schedulesdirect.org") + Channel("16") + Channel("1") + Channel("110") +
              Channel("1234") + Channel("01234") + Channel("I12.1.23.x") + Channel("I2.1.1234.zap2it.com") +
              Channel("I1234.labs.zap2it.com") + Channel("123456.x")),
-       "count=16\n66025||\n123||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n01234||\n||\n||\n||\n123456||"},
+       "count=16\n66025||\n123||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||"},
       {"NumberAndNameSpellings",
-       Guide(Channel("10001", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) + Channel("10002", Name("2.1 WGRZ")) +
-             Channel("10003", Name("WGRZ") + Name("NBC")) + Channel("10004", Name("NBC 2") + Name("702 WGRZ") + Name("7")) +
-             Channel("10005", Name("BBC One")) + Channel("10006", Name("2-1") + Name("X")) + Channel("10007")),
+       Guide(Channel("I10001.labs.zap2it.com", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) + Channel("I10002.labs.zap2it.com", Name("2.1 WGRZ")) +
+             Channel("I10003.labs.zap2it.com", Name("WGRZ") + Name("NBC")) + Channel("I10004.labs.zap2it.com", Name("NBC 2") + Name("702 WGRZ") + Name("7")) +
+             Channel("I10005.labs.zap2it.com", Name("BBC One")) + Channel("I10006.labs.zap2it.com", Name("2-1") + Name("X")) + Channel("I10007.labs.zap2it.com")),
        "count=7\n10001|2.1|WGRZ\n10002|2.1|WGRZ\n10003||WGRZ\n10004|7|WGRZ\n10005||BBC One\n10006|2-1|X\n10007||"},
       {"LcnComesFirst",
-       Guide(Channel("10001", Name("2.1 WGRZ") + Lcn(" 7 ") + Lcn("8")) + Channel("10002", Lcn("") + Name("2.1")) +
-             Channel("10003", Lcn("  \n ") + Name("ABC"))),
+       Guide(Channel("I10001.labs.zap2it.com", Name("2.1 WGRZ") + Lcn(" 7 ") + Lcn("8")) + Channel("I10002.labs.zap2it.com", Lcn("") + Name("2.1")) +
+             Channel("I10003.labs.zap2it.com", Lcn("  \n ") + Name("ABC"))),
        "count=3\n10001|7|WGRZ\n10002||2.1\n10003||ABC"},
       // Names are trimmed; the name after "number " is taken as it stands.
       // A tab is no word break, and "2.1.1" is no channel number.
       {"TrimmingAndWords",
-       Guide(Channel("10001", Name(" \n\t25.1  KAVU \r\n")) + Channel("10002", Name("2.1\tWGRZ")) +
-             Channel("10003", Name("2.1.1 Z")) + Channel("10004", Name("") + Name("  ") + Name("ABC")) + Channel("10005", Name(" ")) +
-             Channel("10006", Name("12") + Name("12 ABC")) + Channel("10007", Name("1. A") + Name("-1"))),
+       Guide(Channel("I10001.labs.zap2it.com", Name(" \n\t25.1  KAVU \r\n")) + Channel("I10002.labs.zap2it.com", Name("2.1\tWGRZ")) +
+             Channel("I10003.labs.zap2it.com", Name("2.1.1 Z")) + Channel("I10004.labs.zap2it.com", Name("") + Name("  ") + Name("ABC")) + Channel("I10005.labs.zap2it.com", Name(" ")) +
+             Channel("I10006.labs.zap2it.com", Name("12") + Name("12 ABC")) + Channel("I10007.labs.zap2it.com", Name("1. A") + Name("-1"))),
        "count=7\n10001|25.1| KAVU\n10002||2.1\tWGRZ\n10003||2.1.1 Z\n10004||ABC\n10005||\n10006|12|ABC\n10007||-1"},
       {"EntitiesAndCharacters",
-       Guide(Channel("10001", Name("AT&amp;T") + Name("&#233;t&#xE9; &lt;x&gt;")) +
-             Channel("10002", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
-             Channel("10003", Name("&#x20AC;&#x3A9;&#x1F600;&#x81;&#x80;") + Name("&quot;&apos;")) +
-             Channel("10004", Name("<![CDATA[A&B <c>]]>"))),
+       Guide(Channel("I10001.labs.zap2it.com", Name("AT&amp;T") + Name("&#233;t&#xE9; &lt;x&gt;")) +
+             Channel("I10002.labs.zap2it.com", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
+             Channel("I10003.labs.zap2it.com", Name("&#x20AC;&#x3A9;&#x1F600;&#x81;&#x80;") + Name("&quot;&apos;")) +
+             Channel("I10004.labs.zap2it.com", Name("<![CDATA[A&B <c>]]>"))),
        "count=4\n10001||AT&T\n10002||T\xe9l\xe9-Qu\xe9" "bec\n10003||\x80??\x81?\n10004||A&B <c>"},
       // Texts of elements inside a display name count; names and channels
       // outside their places do not.
       {"OnlyTheGuidesOwnPlaces",
-       Guide(Channel("10001", Name("2.1 <b>WG</b>RZ") + "<x><display-name>9</display-name><lcn>9</lcn></x>") +
-             "  <group><channel id=\"10002\"/></group>\n" + Channel("10003", "<icon src=\"a.png\"/><url>u</url>") +
-             "  <channel id=\"10004\"/>\n"),
+       Guide(Channel("I10001.labs.zap2it.com", Name("2.1 <b>WG</b>RZ") + "<x><display-name>9</display-name><lcn>9</lcn></x>") +
+             "  <group><channel id=\"I10002.labs.zap2it.com\"/></group>\n" + Channel("I10003.labs.zap2it.com", "<icon src=\"a.png\"/><url>u</url>") +
+             "  <channel id=\"I10004.labs.zap2it.com\"/>\n"),
        "count=3\n10001|2.1|WGRZ\n10003||\n10004||"},
       // The channels come before the programmes; what follows the first
       // programme is never read, broken or not.
       {"StopsAtTheFirstProgramme",
-       Guide(Channel("I10001.x", Name("1 A")) + kProgramme + Channel("I10002.x", Name("2 B"))) + "<broken",
+       Guide(Channel("I10001.labs.zap2it.com", Name("1 A")) + kProgramme + Channel("I10002.labs.zap2it.com", Name("2 B"))) + "<broken",
        "count=1\n10001|1|A"},
-      {"ProgrammeInsideAChannel", "<tv>" + Channel("10005", Name("5 A") + "<programme/>" + Name("B")) + "<broken",
+      {"ProgrammeInsideAChannel", "<tv>" + Channel("I10005.labs.zap2it.com", Name("5 A") + "<programme/>" + Name("B")) + "<broken",
        "count=1\n10005|5|A"},
       {"ByteOrderMarkCommentsAndCrLf",
        "\xef\xbb\xbf<?xml version=\"1.0\"?>\r\n<!-- from a grabber -->\r\n<?xml-stylesheet href=\"x\"?>\r\n"
-       "<tv>\r\n<channel id=\"I10007.x\">\r\n<display-name>7 KABC</display-name>\r\n</channel>\r\n</tv>\r\n",
+       "<tv>\r\n<channel id=\"I10007.labs.zap2it.com\">\r\n<display-name>7 KABC</display-name>\r\n</channel>\r\n</tv>\r\n",
        "count=1\n10007|7|KABC"},
       {"EmptyGuide", "<tv/>", "count=0"},
       // A compressed guide is read as the plain one, member after member;
@@ -151,7 +161,7 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("guide2go.90447.schedulesdirect.org") + Channel("guide2go.9044x.schedulesdirect.org") +
              Channel("guide2go.90447.schedulesdirect.org.x")),
        "count=5\n||\n||\n90447||\n||\n||"},
-      {"OneLongLine", "<tv>" + Channel("10009", Name("9.1 A")) + Channel("10010", Lcn("10")) + "</tv>",
+      {"OneLongLine", "<tv>" + Channel("I10009.labs.zap2it.com", Name("9.1 A")) + Channel("I10010.labs.zap2it.com", Lcn("10")) + "</tv>",
        "count=2\n10009|9.1|A\n10010|10|"},
   };
   return cases;
@@ -173,11 +183,11 @@ TEST(GuideEncodingTest, DeclaredEncodingsAreDecoded) {
   ResetState();
   test::TempDir dir;
   const std::string doc =
-      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv><channel id=\"I10003.x\">"
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><tv><channel id=\"I10003.labs.zap2it.com\">"
       "<display-name>T\xc3\xa9l\xc3\xa9\xe2\x82\xac\xce\xa9</display-name></channel></tv>";
-  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I10003.x\">"
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv><channel id=\"I10003.labs.zap2it.com\">"
                              "<display-name>T\xe9l\xe9\x80</display-name></channel></tv>";
-  const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I10003.x\">"
+  const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I10003.labs.zap2it.com\">"
                              "<display-name>T\xe9l\xe9\x80\x81</display-name></channel></tv>";
   const std::pair<std::string, std::string> cases[] = {
       {Utf16(doc), "10003||T\xe9l\xe9\x80?"},
@@ -456,7 +466,7 @@ TEST_F(GuideErrorTest, NamesTheFileTheLineTheColumnAndTheMessage) {
 // at the place the parser reached.
 TEST_F(GuideErrorTest, CompressedDataThatStopsEarly) {
   test::GzipWriter writer;
-  writer.Add("<tv>\n<channel id=\"10001\">\n<display-name>A");
+  writer.Add("<tv>\n<channel id=\"I10001.labs.zap2it.com\">\n<display-name>A");
   const std::string cut = writer.Flushed();
   EXPECT_EQ(Fails(cut), ": line 3, column 16: truncated gzip data");
   // A block of the reserved type.
@@ -474,8 +484,10 @@ TEST_F(GuideErrorTest, AMissingFileChangesNothingButTheFlag) {
 
 // A guide or log after a longer one leaves exactly its own records.
 TEST_F(GuideErrorTest, ALaterLoadReplacesTheWholeList) {
-  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("a.xml", Guide(Channel("10001") + Channel("10002") + Channel("10003")))));
-  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("b.xml", Guide(Channel("10004")))));
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("a.xml", Guide(Channel("I10001.labs.zap2it.com") +
+                                                              Channel("I10002.labs.zap2it.com") +
+                                                              Channel("I10003.labs.zap2it.com")))));
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("b.xml", Guide(Channel("I10004.labs.zap2it.com")))));
   EXPECT_EQ(test::DumpList(Zap2ItList, Zap2ItCount), "count=1\n10004||");
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir_.Write("b.txt", "SCANNING: 9 (m:9)\nPROGRAM 1: 9.1 N\n")));
   EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount), "count=1\n|9|9-1|9.1|N||");

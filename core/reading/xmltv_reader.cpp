@@ -17,14 +17,17 @@
 // One Zap2ItData per <channel> child of <tv>, from its id attribute and the
 // trimmed texts (blanks, tabs, CR, LF) of its <lcn> and <display-name>
 // children, whose text includes that of any elements inside them:
-// - StnNum: "EPG123.<digits>.schedulesdirect.org" and guide2go's
-//   "guide2go.<digits>.schedulesdirect.org" give the digits; mc2xml's ids
-//   ("I2.1.28459048.microsoft.com") give none: their number is another
-//   guide service's. Otherwise one leading "I" before a digit is dropped, then the last of
-//   the leading dot-separated pieces that are all digits is taken, unless
-//   those pieces are the whole id and more than one ("2.1"); and a number
-//   of fewer than five digits is none (the guide service's station numbers
-//   have five or more; "16" and "1" are channel or sequence numbers).
+// - StnNum: only the ids of the forms that carry the guide data service's
+//   station number give one: its own "I10436.labs.zap2it.com" and
+//   "I2.1.10436.zap2it.com" (the last piece), Schedules Direct's
+//   "10436.json.schedulesdirect.org" (with or without the "I"), each with at
+//   least five digits (the service's station numbers have five or more);
+//   and its clients' "EPG123.10436.schedulesdirect.org" and
+//   "guide2go.10436.schedulesdirect.org", whose digits are the station
+//   number however many. Every other id gives none: bare numbers ("16",
+//   "12.1", "110") are channel or sequence numbers, mc2xml's
+//   "I2.1.28459048.microsoft.com" carries another guide service's number,
+//   and names ("bbc1.uk") carry none.
 // - Channel: the first <lcn>; else the first display name that is a channel
 //   number (digits, optionally "." or "-" and digits); else the first word
 //   of the first "number name" display name; else empty.
@@ -37,6 +40,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -69,6 +73,12 @@ bool IsChannelNumber(std::string_view text) {
 
 bool IsMc2xmlId(std::string_view id) { return id.starts_with("I") && id.ends_with(".microsoft.com"); }
 
+// The text without one leading "I" before a digit.
+std::string_view WithoutI(std::string_view text) {
+  if (text.size() >= 2 && text[0] == 'I' && IsDigit(text[1])) text.remove_prefix(1);
+  return text;
+}
+
 std::string StationNumber(std::string_view id) {
   constexpr std::string_view kSchedulesDirect = ".schedulesdirect.org";
   for (const std::string_view client : {"EPG123.", "guide2go."}) {
@@ -78,25 +88,24 @@ std::string StationNumber(std::string_view id) {
       if (AllDigits(digits)) return std::string(digits);
     }
   }
-  if (IsMc2xmlId(id)) return {};
-  if (id.size() >= 2 && id[0] == 'I' && IsDigit(id[1])) id.remove_prefix(1);
-  std::string_view last;
-  std::size_t pieces = 0;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = id.find('.', start);
-    const std::string_view piece = id.substr(start, dot == std::string_view::npos ? id.npos : dot - start);
-    if (!AllDigits(piece)) break;
-    last = piece;
-    ++pieces;
-    if (dot == std::string_view::npos) {
-      if (pieces > 1) return {};
-      break;
+  std::string_view number;
+  const auto body = [id](std::string_view domain) { return WithoutI(id.substr(0, id.size() - domain.size())); };
+  if (constexpr std::string_view kLabs = ".labs.zap2it.com"; id.ends_with(kLabs)) {
+    number = body(kLabs);
+  } else if (constexpr std::string_view kJson = ".json.schedulesdirect.org"; id.ends_with(kJson)) {
+    number = body(kJson);
+  } else if (constexpr std::string_view kZap2It = ".zap2it.com"; id.ends_with(kZap2It)) {
+    // "2.1.10436": the channel's number, then the station's.
+    const std::string_view pieces = body(kZap2It);
+    number = pieces.substr(pieces.rfind('.') + 1);
+    for (std::size_t start = 0; start < pieces.size();) {
+      const std::size_t dot = std::min(pieces.find('.', start), pieces.size());
+      if (!AllDigits(pieces.substr(start, dot - start))) number = {};
+      start = dot + 1;
     }
-    start = dot + 1;
   }
-  if (last.size() < 5) return {};
-  return std::string(last);
+  if (!AllDigits(number) || number.size() < 5) return {};
+  return std::string(number);
 }
 
 // A channel's id, first <lcn> and display names, with the positions of the
