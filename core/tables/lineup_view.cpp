@@ -21,8 +21,8 @@
 namespace chanxref {
 
 void ParseLineupString(std::string_view text, int column) {
-  ForEachLineupEntry(text, [column](std::string_view station, std::string_view value) {
-    LineupTable.Set(column, StationList.FindOrAppend(station), value);
+  ForEachLineupEntry(text, kLineupViewGrammar, [column](const LineupEntry& entry) {
+    LineupTable.Set(column, StationList.FindOrAppend(entry.station), entry.value);
   });
 }
 
@@ -38,10 +38,10 @@ ProviderLineup ReadProviderLineup(const ViewContext& context) {
   if (context.provider_index == -1) return lineup;
   const auto read = [&lineup, &context](const std::vector<std::string>& texts, ProviderLineup::Text which) {
     const std::string_view text = TableEntry(texts, context.provider_index);
-    ForEachLineupEntry(text, [&lineup, which](std::string_view station, std::string_view value) {
-      const auto r = static_cast<std::size_t>(lineup.stations.FindOrAppend(station));
+    ForEachLineupEntry(text, kLineupViewGrammar, [&lineup, which](const LineupEntry& entry) {
+      const auto r = static_cast<std::size_t>(lineup.stations.FindOrAppend(entry.station));
       if (r >= lineup.rows.size()) lineup.rows.resize(r + 1);
-      lineup.rows[r].values[which] = value;
+      lineup.rows[r].values[which] = entry.value;
       lineup.rows[r].named[which] = true;
     });
   };
