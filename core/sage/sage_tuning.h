@@ -2,8 +2,9 @@
 // What Sage tunes for a station, and where the tuner lands with it.
 //
 // A provider's four keys map stations to channel numbers in Sage's own
-// grammar ("station,num[&num];" repeated, core/sage/lineup_grammar.h): the guide service's lineup and
-// physical lineup, and the user's lineup overrides and physical overrides.
+// grammar ("station,num[&num];" repeated, core/sage/lineup_grammar.h): the
+// guide service's lineup and physical lineup, and the user's lineup
+// overrides and physical overrides.
 // An override entry replaces the station's whole entry of the matching
 // lineup (logical over logical, physical over physical), and adds a station
 // the lineup does not name. Sage tunes a station's first physical number,

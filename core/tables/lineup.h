@@ -74,8 +74,9 @@ int ForEachUnavailableStation(const ViewContext& context, const NameList& statio
 }
 
 // A provider's lineup read as the lineup view reads it (kLineupViewGrammar):
-// the stations its three texts name, in the order first met, found ignoring case; a later
-// entry replaces an earlier value. Values point into the provider's texts.
+// the stations its three texts name, in the order first met, found ignoring
+// case; a later entry replaces an earlier value. Values point into the
+// provider's texts.
 struct ProviderLineup {
   enum Text { kLineup, kOverride, kPhysical, kTexts };
   struct Station {
