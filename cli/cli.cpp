@@ -188,13 +188,12 @@ std::string WithoutBlanks(std::string_view text) {
 // write it, ignoring letter case and blanks.
 int ParseSort(const std::string& text) {
   int column = 0;
-  if (ParseInt(text, column) && column >= -1 && column <= 6) return column;
+  if (ParseInt(text, column) && column >= -1 && column < LineupCol::kCount) return column;
   const std::string given = WithoutBlanks(text);
-  for (std::size_t i = 0; i < std::size(kLineupColumns); ++i) {
-    const LineupColumn& column = kLineupColumns[i];
-    if (!given.empty() && (SameTextIgnoreCase(given, WithoutBlanks(column.sort_entry)) ||
-                           SameTextIgnoreCase(given, column.name))) {
-      return static_cast<int>(i);
+  for (const LineupColumn& named : kLineupColumns) {
+    if (!given.empty() && (SameTextIgnoreCase(given, WithoutBlanks(named.sort_entry)) ||
+                           SameTextIgnoreCase(given, named.name))) {
+      return named.column;
     }
   }
   std::string accepted;
@@ -203,8 +202,8 @@ int ParseSort(const std::string& text) {
     accepted += " \"" + std::string(TrimSpaces(column.sort_entry)) + "\",";
     names += (names.empty() ? "" : ", ") + std::string(column.name);
   }
-  throw UsageError{"unknown sort column: " + text + "; accepted: -1 to 6," + accepted +
-                   " or a column name of the table formats (" + names + ")"};
+  throw UsageError{"unknown sort column: " + text + "; accepted: -1 to " + std::to_string(LineupCol::kCount - 1) + "," +
+                   accepted + " or a column name of the table formats (" + names + ")"};
 }
 
 // The edit distance of two names, ignoring letter case.

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core/reports/fixes_report.h"
 #include "core/state/state.h"
 #include "tests/state_fixtures.h"
 
@@ -131,8 +134,7 @@ TEST_F(FixesTest, EveryAction) {
             "   112 KLLL      16-1 16-1    lineup number     no channel: standard frequency of RF 2  24-0-5         name               set           24-0-5\n"
             "   108 KHHH              -       -                 -                                    22-13-1        name+num           not in lineup        add it to this lineup at the guide service, then update Sage's guide\n"
             "\n"
-            "stations: 9, keep: 3, set: 2, change: 1, ambiguous: 2, not in lineup: 1,\n"
-            "no channel: 1\n"
+            "keep: 3, set: 2, change: 1, ambiguous: 2, not in lineup: 1, no channel: 1\n"
             "\n"
             "The line to paste into Sage.properties:\n"
             "epg/lineup_physical_overrides/1000=103,32-5-1;104,31-4-1;110,23-15-1;106,21*3;112,24-0-5;\n"
@@ -154,6 +156,35 @@ TEST_F(FixesTest, EveryAction) {
   // device's, although none is selected.
   const CliRun none_selected = Cli({"--dir", dir, "--provider-index", "-1", "--format", "json", "fixes"});
   EXPECT_EQ(nlohmann::json::parse(none_selected.out)["provider"], "1000");
+}
+
+// Every row is counted once, under its action, in the action's own words
+// (snake_case in JSON); every action has its count, 0 included.
+TEST_F(FixesTest, TheSummaryCountsTheRows) {
+  const CliRun run = Cli({"--dir", Folder("sage", Properties()), "--format", "json", "fixes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json json = nlohmann::json::parse(run.out);
+  std::map<std::string, std::int64_t> rows;
+  for (const auto& row : json["rows"]) {
+    std::string action = row["Action"].get<std::string>();
+    std::replace(action.begin(), action.end(), ' ', '_');
+    ++rows[action];
+  }
+  std::map<std::string, std::int64_t> summary;
+  std::int64_t total = 0;
+  for (const auto& [key, count] : json["summary"].items()) {
+    summary[key] = count.get<std::int64_t>();
+    total += summary[key];
+  }
+  EXPECT_EQ(total, static_cast<std::int64_t>(json["rows"].size()));
+  std::map<std::string, std::int64_t> expected = rows;
+  for (const FixActionName& action : kFixActions) {
+    std::string key(action.name);
+    std::replace(key.begin(), key.end(), ' ', '_');
+    expected.emplace(key, 0);
+  }
+  EXPECT_EQ(summary, expected);
+  EXPECT_EQ(rows.size(), std::size(kFixActions)) << "the fixture shows every action";
 }
 
 // With tune strings stripped to their digits, "21*3" would tune 213: the

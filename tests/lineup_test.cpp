@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text/errors.h"
+#include "core/sage/sage_tuning.h"
 #include "core/tables/lineup.h"
 #include "core/state/records.h"
 #include "core/state/state.h"
@@ -66,6 +67,50 @@ TEST_F(LineupTest, ParseLineupStringEntries) {
     ParseLineupString(c.text, 1);
     EXPECT_EQ(Stations(), c.stations);
     EXPECT_EQ(Column(1), c.values);
+  }
+}
+
+// The lineup view and the tuning rules read provider texts with one grammar
+// in two readings: each row holds a text, the view's stations and values in
+// row order, and Sage's stations and numbers ("&" between numbers). The
+// first rows agree; each later one shows one place where the view parts
+// from Sage.
+TEST_F(LineupTest, TheViewsReadingBesideSages) {
+  const struct {
+    const char* difference;
+    std::string text, view, sage;
+  } cases[] = {
+      {"none: well-formed", "10098,2&702;11164,4;", "10098=2&702 11164=4", "10098=2&702 11164=4"},
+      {"none: later entry in place", "1,a;2,b;1,c;", "1=c 2=b", "1=c 2=b"},
+      {"none: value cut at the first comma only", "101,5,6;", "101=5,6", "101=5,6"},
+      {"none: no comma at all", "no comma;x;", "", ""},
+      {"station runs to the next comma", ";101,5;", ";101= 101=5", "101=5"},
+      {"station runs to the next comma", "101;102,5;", "101;102= 102=5", "102=5"},
+      {"station runs to the next comma", ";;", "", ""},
+      {"unended entry has no value", "10,5", "10=", "10=5"},
+      {"unended entry has no value", "101,5;102,6", "101=5 102=", "101=5 102=6"},
+      {"keeps an empty station", ",5;101,6;", "=5 101=6", "101=6"},
+      {"keeps an empty value", "101,;102,6;", "101= 102=6", "102=6"},
+      {"text stations, equal ignoring case", "A5,1;a5,2;", "A5=2", ""},
+      {"text stations", "0101,1;101,2;+101,3;", "0101=1 101=2 +101=3", "101=3"},
+      {"text stations", " 5,1;2147483648,2;", " 5=1 2147483648=2", ""},
+      {"Sage splits numbers at &", "5,2&&3&;6,&;", "5=2&&3& 6=&", "5=2&&3 6="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.difference) + ": [" + c.text + "]");
+    ResetState();
+    ParseLineupString(c.text, 1);
+    std::string view;
+    for (int r = 0; r < StationList.Count(); ++r) {
+      view += (r == 0 ? "" : " ") + StationList.Entry(r) + "=" + std::string(LineupTable.Get(1, r));
+    }
+    std::string sage;
+    for (const SageLineupEntry& entry : ReadSageLineup(c.text)) {
+      sage += (sage.empty() ? "" : " ") + std::to_string(entry.station) + "=";
+      for (std::size_t i = 0; i < entry.numbers.size(); ++i) sage += (i == 0 ? "" : "&") + entry.numbers[i];
+    }
+    EXPECT_EQ(view, c.view);
+    EXPECT_EQ(sage, c.sage);
   }
 }
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/loading/load_summary.h"
+#include "core/loading/loading.h"
 #include "core/loading/slot_list.h"
 #include "core/state/state.h"
 #include "tests/state_fixtures.h"
@@ -126,6 +128,40 @@ TEST_F(SlotListTest, EveryFormatThroughEverySlot) {
   }
 }
 
+// One build of the summary looks at each loaded file once, and its lines
+// are read from the built table: they look at no file, and a file changed
+// since the build does not show.
+TEST_F(SlotListTest, TheSummaryLooksAtEachFileOnce) {
+  test::TempDir dir;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"Zap2It.txt", ""},
+      {"SiliconDust.txt", "<Program>\r\n<GuideName>WXYZ</GuideName>\r\n</Program>\r\n"},
+      {"Tuner-0-ATSC.frq", "CH:1 major:2 minor:1 prog:3 phy:8 frq:57000 mod:8vsb\r\n"},
+      {"Sage.properties", "epg/channel_lineups/P1=10,5;\r\n"},
+  };
+  for (std::size_t tag = 0; tag < files.size(); ++tag) {
+    ASSERT_TRUE(LoadSlot(static_cast<int>(tag), dir.Write(files[tag].first, files[tag].second)));
+  }
+  test::OpenCounter opens(dir.Root());
+  const Table summary = FilesTable();
+  EXPECT_EQ(opens.Take(), (std::map<std::string, int>{{"Zap2It.txt", 1},
+                                                      {"SiliconDust.txt", 1},
+                                                      {"Tuner-0-ATSC.frq", 1},
+                                                      {"Sage.properties", 1}}));
+  dir.Write("Zap2It.txt", "stnNum=10098&channel=2.1\"\r\nzc-st-c\">KABC</\r\n");
+  opens.Take();
+  std::vector<std::string> lines;
+  for (std::size_t row = 0; row < summary.RowCount(); ++row) lines.push_back(SummaryLine(summary, row));
+  EXPECT_EQ(opens.Take(), (std::map<std::string, int>{}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Zap2It: " + dir.Path("Zap2It.txt") + " (Zap2It page): 0 stations: empty file",
+                       "SiliconDust: " + dir.Path("SiliconDust.txt") + " (SiliconDust scan): 1 program",
+                       "Sage scan: " + dir.Path("Tuner-0-ATSC.frq") + " (Sage scan file): 1 channel",
+                       "Properties: " + dir.Path("Sage.properties") +
+                           " (Sage properties): 1 provider, 0 data sources, 0 devices",
+                   }));
+}
+
 // What the load summary says of a file given to a slot: the slot's line
 // after its file name, and the mark of its row (a diagnosis marks it).
 struct SummaryCase {
@@ -236,8 +272,9 @@ TEST_F(SlotListTest, TheSummarySaysWhatAFileIs) {
     ASSERT_NE(at, std::string::npos) << run.out;
     const std::size_t end = run.out.find('\n', at);
     EXPECT_EQ(run.out.substr(at + start.size(), end - at - start.size()), c.line);
-    EXPECT_EQ(SlotSummary(c.slot), start + c.line);
-    EXPECT_EQ(FilesTable().Mark(c.slot), c.mark);
+    const Table files = FilesTable();
+    EXPECT_EQ(SummaryLine(files, c.slot), start + c.line);
+    EXPECT_EQ(files.Mark(c.slot), c.mark);
   }
 }
 

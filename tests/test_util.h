@@ -1,13 +1,14 @@
 #pragma once
 // Helpers shared by the tests: private folders for fixture files, fixture
 // text in UTF-16 and gzip, special files (FIFO, socket, links) for the I/O
-// error paths, the built programs run as processes, and the canonical dump
-// of a record list.
+// error paths, a count of a folder's file opens, the built programs run as
+// processes, and the canonical dump of a record list.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,10 +18,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -240,6 +244,41 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// The opens of the files in one folder, by file name, as the kernel reports
+// them (inotify): for a test of how often the code looks at a file. Each
+// open is followed by its close, so no two reports in a row are alike and
+// the kernel never merges two opens into one report.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::filesystem::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+      throw std::runtime_error(std::string("inotify: ") + std::strerror(errno));
+    }
+  }
+  ~OpenCounter() { ::close(fd_); }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  // The opens since the counter started or since the last call.
+  std::map<std::string, int> Take() {
+    std::map<std::string, int> opens;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t size = ::read(fd_, buffer, sizeof buffer);
+      if (size <= 0) break;
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_OPEN) != 0 && event->len > 0) ++opens[event->name];
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int fd_;
 };
 
 // ---- Built programs as processes ---------------------------------------------

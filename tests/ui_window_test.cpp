@@ -457,7 +457,12 @@ TEST_F(WindowTest, TheLoadSummaryShowsEveryLoad) {
             "Properties: no file read (Sage.properties: No such file or directory)");
   Write("lists.txt", Zap2ItStation("101", "2.1", "KABC"));
   watcher.answers = {Choose(PathOf("lists.txt")), Choose("nothere.properties")};
+  // A load builds the summary once, which looks at each loaded file once.
+  // (The dialog's file list reads the .frq files to tell their type: the
+  // count is of a .txt, which it knows by its name.)
+  chanxref::test::OpenCounter opens(Folder().toStdString());
   window.Button1->click();
+  EXPECT_EQ(opens.Take()["SiliconDust.txt"], 1);
   window.Button4->click();
   const QStringList lines = window.LoadSummary->text().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 4);

@@ -460,9 +460,10 @@ void TForm1::ShowLoad(int tag, const std::string& name, bool loaded) {
 
 // File names are in the file system's encoding, the rest is ASCII.
 void TForm1::ShowLoadSummary() {
+  const chanxref::Table files = chanxref::FilesTable();
   QStringList lines;
-  for (const chanxref::FileSlot& slot : chanxref::FileSlots()) {
-    lines.append(QFile::decodeName(QByteArray::fromStdString(chanxref::SlotSummary(slot.tag))));
+  for (std::size_t row = 0; row < files.RowCount(); ++row) {
+    lines.append(QFile::decodeName(QByteArray::fromStdString(chanxref::SummaryLine(files, row))));
   }
   LoadSummary->setText(lines.join(QLatin1Char('\n')));
 }

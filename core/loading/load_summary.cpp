@@ -1,6 +1,8 @@
 #include "core/loading/load_summary.h"
 
+#include <array>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -111,50 +113,63 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 Table FilesTable() {
-  Table table({"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver", "Device"});
+  static constexpr const char* kNames[FilesCol::kCount] = {"Slot",      "File",       "Format", "Records",
+                                                           "Diagnosis", "PassedOver", "Device"};
+  Table table(std::vector<std::string>(std::begin(kNames), std::end(kNames)));
   for (const FileSlot& slot : FileSlots()) {
     const SlotLoad& load = SlotLoads[slot.tag];
-    const std::optional<std::string_view> file =
-        load.name.empty() ? std::nullopt : std::optional<std::string_view>(load.name);
+    std::array<CellValue, FilesCol::kCount> cells;
+    cells[FilesCol::kSlot] = slot.label;
+    if (!load.name.empty()) cells[FilesCol::kFile] = load.name;
     const std::string passed_over = Joined(load.passed_over);
+    cells[FilesCol::kPassedOver] = passed_over;
+    std::string records, diagnosis, device;
+    RowMark mark = RowMark::Unmatched;
     if (!load.read) {
-      const std::string reason = load.name.empty() ? "no file read" : load.missing_reason;
-      table.AddRow({slot.label, file, std::nullopt, std::nullopt, reason, passed_over, ""});
-      table.SetMark(static_cast<std::size_t>(slot.tag), RowMark::Unmatched);
-      continue;
+      diagnosis = load.name.empty() ? "no file read" : load.missing_reason;
+    } else {
+      bool none = false;
+      records = Records(slot, load, none);
+      diagnosis = ReadDiagnosis(slot, load, none);
+      if (slot.tag == kSageScanSlot) device = ScanDevice(load);
+      cells[FilesCol::kFormat] = load.format->name;
+      cells[FilesCol::kRecords] = records;
+      mark = none || !diagnosis.empty() ? RowMark::Conflict : RowMark::Clean;
     }
-    bool none = false;
-    const std::string records = Records(slot, load, none);
-    const bool scan = slot.tag == kSageScanSlot;
-    const std::string diagnosis = ReadDiagnosis(slot, load, none);
-    table.AddRow({slot.label, file, load.format->name, records, diagnosis, passed_over,
-                  scan ? ScanDevice(load) : std::string()});
-    table.SetMark(static_cast<std::size_t>(slot.tag), none || !diagnosis.empty() ? RowMark::Conflict : RowMark::Clean);
+    cells[FilesCol::kDiagnosis] = diagnosis;
+    cells[FilesCol::kDevice] = device;
+    for (const CellValue& cell : cells) {
+      if (cell) {
+        table.Add(*cell);
+      } else {
+        table.AddMissing();
+      }
+    }
+    table.SetMark(static_cast<std::size_t>(slot.tag), mark);
   }
   return table;
 }
 
-namespace {
-
 // "SLOT: FILE (FORMAT): RECORDS[: DIAGNOSIS][; DEVICE]", or "SLOT: no file
 // read" with the name and reason of a load that found none; then the entries
 // start-up passed over.
-std::string SummaryLine(const Table& table, std::size_t row) {
-  std::string line = std::string(table.Cell(row, 0)) + ": ";
-  if (table.Missing(row, 2)) {
+std::string SummaryLine(const Table& files, std::size_t row) {
+  const auto missing = [&files, row](int column) { return files.Missing(row, static_cast<std::size_t>(column)); };
+  const auto cell = [&files, row](int column) {
+    return std::string(files.Cell(row, static_cast<std::size_t>(column)));
+  };
+  std::string line = cell(FilesCol::kSlot) + ": ";
+  if (missing(FilesCol::kFormat)) {
     line += "no file read";
-    if (!table.Missing(row, 1)) line += " (" + std::string(table.Cell(row, 1)) + ": " + std::string(table.Cell(row, 4)) + ")";
+    if (!missing(FilesCol::kFile)) line += " (" + cell(FilesCol::kFile) + ": " + cell(FilesCol::kDiagnosis) + ")";
   } else {
-    line += std::string(table.Cell(row, 1)) + " (" + std::string(table.Cell(row, 2)) + "): " +
-            std::string(table.Cell(row, 3));
-    if (!table.Cell(row, 4).empty()) line += ": " + std::string(table.Cell(row, 4));
+    line += cell(FilesCol::kFile) + " (" + cell(FilesCol::kFormat) + "): " + cell(FilesCol::kRecords);
+    if (!cell(FilesCol::kDiagnosis).empty()) line += ": " + cell(FilesCol::kDiagnosis);
   }
-  if (!table.Cell(row, 6).empty()) line += "; " + std::string(table.Cell(row, 6));
-  if (!table.Cell(row, 5).empty()) line += "; passed over " + std::string(table.Cell(row, 5));
+  if (!cell(FilesCol::kDevice).empty()) line += "; " + cell(FilesCol::kDevice);
+  if (!cell(FilesCol::kPassedOver).empty()) line += "; passed over " + cell(FilesCol::kPassedOver);
   return line;
 }
-
-}  // namespace
 
 std::string NoRecordsDiagnosis(int tag) {
   const FileSlot* slot = FindSlot(tag);
@@ -163,8 +178,6 @@ std::string NoRecordsDiagnosis(int tag) {
   Records(*slot, SlotLoads[tag], none);
   return none ? ReadDiagnosis(*slot, SlotLoads[tag], none) : std::string();
 }
-
-std::string SlotSummary(int tag) { return SummaryLine(FilesTable(), static_cast<std::size_t>(tag)); }
 
 void PrintFilesTable(const Table& table, TextPane& pane) {
   pane.ClearPane();

@@ -4,7 +4,9 @@
 
 #include "core/reports/fixes_report.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,11 +106,6 @@ std::optional<SageChannel> ChannelNumbers(const SageScanData& record) {
 
 const SageScanData& ChannelRecord(int channel) { return SageScanList[static_cast<std::size_t>(channel)]; }
 
-// The summary's counts, by action.
-struct ActionTally {
-  std::int64_t keep = 0, set = 0, change = 0, ambiguous = 0, not_in_lineup = 0, no_channel = 0;
-};
-
 constexpr std::string_view kNotInLineupHow = "add it to this lineup at the guide service, then update Sage's guide";
 
 class FixesBuilder {
@@ -159,18 +156,13 @@ class FixesBuilder {
       const Zap2ItData& guide = Zap2ItList[static_cast<std::size_t>(match.station)];
       const std::optional<std::int32_t> station = SageInteger(guide.StnNum);
       if (station && named.count(*station) != 0) continue;
-      ++tally_.not_in_lineup;
-      table_.AddRow({guide.StnNum, guide.StaName, "", std::nullopt, std::nullopt, std::nullopt, ChannelRecord(c).Channel,
-                     match.RuleName(), "not in lineup", "", kNotInLineupHow},
-                    RowMark::Conflict);
+      AddRow({guide.StnNum, guide.StaName, "", std::nullopt, std::nullopt, std::nullopt, ChannelRecord(c).Channel,
+              match.RuleName()},
+             FixAction::NotInLineup, "", kNotInLineupHow);
     }
-    table_.summary = {{"stations", static_cast<std::int64_t>(stations_.size())},
-                      {"keep", tally_.keep},
-                      {"set", tally_.set},
-                      {"change", tally_.change},
-                      {"ambiguous", tally_.ambiguous},
-                      {"not in lineup", tally_.not_in_lineup},
-                      {"no channel", tally_.no_channel}};
+    for (const FixActionName& action : kFixActions) {
+      table_.summary.emplace_back(action.name, counts_[static_cast<std::size_t>(action.action)]);
+    }
     table_.fix_line = changes_.empty() ? std::string()
                                        : PhysicalOverridesLine(key_, PhysicalOverridesWith(physical_overrides_, changes_));
   }
@@ -178,21 +170,20 @@ class FixesBuilder {
  private:
   // What to do about one station, and what to write.
   struct Verdict {
-    std::string_view action;
+    FixAction action;
     std::string value;
     std::string detail;
   };
 
   Verdict Judge(const StationChannels& station, const std::vector<int>& matched, const Landing& landing) {
     if (matched.empty()) {
-      ++tally_.no_channel;
       // Its channel is one Sage cannot use: say why.
       const auto unusable = unusable_.find(station.station);
       if (unusable != unusable_.end()) {
-        return {"no channel", "",
+        return {FixAction::NoChannel, "",
                 ChannelRecord(unusable->second).Channel + " " + matches_[static_cast<std::size_t>(unusable->second)].unusable};
       }
-      return {"no channel", "", "not received, or the match failed"};
+      return {FixAction::NoChannel, "", "not received, or the match failed"};
     }
     for (const int c : matched) {
       const std::optional<SageChannel> channel = ChannelNumbers(ChannelRecord(c));
@@ -200,13 +191,9 @@ class FixesBuilder {
         continue;
       }
       if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
-      ++tally_.keep;
-      return {"keep", "", ""};
+      return {FixAction::Keep, "", ""};
     }
-    if (matched.size() > 1) {
-      ++tally_.ambiguous;
-      return {"ambiguous", "", "it is on several channels: choose one"};
-    }
+    if (matched.size() > 1) return {FixAction::Ambiguous, "", "it is on several channels: choose one"};
     const int c = matched.front();
     if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
     const SageScanData& record = ChannelRecord(c);
@@ -214,20 +201,36 @@ class FixesBuilder {
     const int line = channel ? search_.LineOf(*channel, SageInteger(record.Index)) : -1;
     if (line < 0) {
       // A line Sage's own reading skips (no "phy:"): nothing tunes it.
-      ++tally_.no_channel;
-      return {"no channel", "", "Sage reads no channel " + record.Channel + " in the .frq: rescan in Sage"};
+      return {FixAction::NoChannel, "", "Sage reads no channel " + record.Channel + " in the .frq: rescan in Sage"};
     }
     const TunerSearch::OverrideValue value = search_.ValueLandingOn(line);
     changes_.push_back({station.station, {value.value}});
-    ++(station.physical_override ? tally_.change : tally_.set);
-    return {station.physical_override ? "change" : "set", value.value,
+    return {station.physical_override ? FixAction::Change : FixAction::Set, value.value,
             value.index ? "the channel's CH: index: a rescan renumbers it" : ""};
   }
 
   Verdict Ambiguous(int channel) {
-    ++tally_.ambiguous;
-    return {"ambiguous", "",
+    return {FixAction::Ambiguous, "",
             ChannelRecord(channel).Channel + " " + MatchDetail(matches_[static_cast<std::size_t>(channel)])};
+  }
+
+  // A row: its cells up to the Rule, then the action's own words, its value
+  // and its detail. The row is counted under its action and marked by it.
+  void AddRow(std::initializer_list<CellValue> leading, FixAction action, std::string_view value,
+              std::string_view detail) {
+    for (const CellValue& cell : leading) {
+      if (cell) {
+        table_.Add(*cell);
+      } else {
+        table_.AddMissing();
+      }
+    }
+    const FixActionName& name = NameOf(action);
+    table_.Add(name.name);
+    table_.Add(value);
+    table_.Add(detail);
+    table_.SetMark(table_.RowCount() - 1, name.mark);
+    ++counts_[static_cast<std::size_t>(action)];
   }
 
   void AddStation(const StationChannels& station) {
@@ -247,14 +250,10 @@ class FixesBuilder {
     const CellValue name =
         guide == guide_.end() ? CellValue() : CellValue(Zap2ItList[static_cast<std::size_t>(guide->second)].StaName);
     const std::string lands = tunes ? search_.Text(landing) : std::string();
-    const RowMark mark = verdict.action == "keep"         ? RowMark::Clean
-                         : verdict.action == "no channel" ? RowMark::Unmatched
-                                                          : RowMark::Conflict;
     const auto when_tuned = [tunes](std::string_view text) { return tunes ? CellValue(text) : CellValue(); };
-    table_.AddRow({std::to_string(station.station), name, Joined(station.logical, "&"), when_tuned(tune.string),
-                   when_tuned(TuneSourceName(tune.source)), when_tuned(lands), Joined(channels, ", "), Joined(rules, ", "),
-                   verdict.action, verdict.value, verdict.detail},
-                  mark);
+    AddRow({std::to_string(station.station), name, Joined(station.logical, "&"), when_tuned(tune.string),
+            when_tuned(TuneSourceName(tune.source)), when_tuned(lands), Joined(channels, ", "), Joined(rules, ", ")},
+           verdict.action, verdict.value, verdict.detail);
   }
 
   Table& table_;
@@ -270,7 +269,7 @@ class FixesBuilder {
   std::unordered_map<std::int32_t, int> guide_;                    // the first Zap2It record of a station
   std::unordered_map<std::int32_t, int> unusable_;  // the first channel of a station that Sage cannot use
   std::vector<SageLineupEntry> changes_;
-  ActionTally tally_;
+  std::array<std::int64_t, std::size(kFixActions)> counts_{};  // rows by action
 };
 
 // The key of a properties line with its "=".

@@ -25,16 +25,47 @@
 //                   drops overrides of stations it does not know;
 //   "no channel"    no channel is matched to the station, or Sage's own
 //                   reading of the .frq skips the one matched (no "phy:").
+// The summary counts the rows by action, so its counts add up to the rows.
 // Stations are compared as Sage compares them, as integers: a guide station
 // whose number is no integer is none of a lineup's.
 //
 // Needs the Zap2It listing, the Sage scan and the properties file.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "core/tables/built_view.h"
 #include "core/tables/table_model.h"
 #include "core/tables/text_pane.h"
 
 namespace chanxref {
+
+enum class FixAction : std::uint8_t { Keep, Set, Change, Ambiguous, NotInLineup, NoChannel };
+
+// Each action in the order the summary counts them, with its own words (its
+// rows' Action cell and its count's name in the summary) and its rows' mark.
+struct FixActionName {
+  FixAction action;
+  std::string_view name;
+  RowMark mark;
+};
+inline constexpr FixActionName kFixActions[] = {
+    {FixAction::Keep, "keep", RowMark::Clean},
+    {FixAction::Set, "set", RowMark::Conflict},
+    {FixAction::Change, "change", RowMark::Conflict},
+    {FixAction::Ambiguous, "ambiguous", RowMark::Conflict},
+    {FixAction::NotInLineup, "not in lineup", RowMark::Conflict},
+    {FixAction::NoChannel, "no channel", RowMark::Unmatched},
+};
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kFixActions); ++i) {
+    if (static_cast<std::size_t>(kFixActions[i].action) != i) return false;
+  }
+  return true;
+}(), "kFixActions lists the actions in their enum order");
+inline constexpr const FixActionName& NameOf(FixAction action) { return kFixActions[static_cast<std::size_t>(action)]; }
 
 BuiltView BuildFixesReport(const ViewContext& context);
 // The report, then the line to paste and how to apply it.

@@ -1,7 +1,6 @@
 #include "core/sage/sage_tuning.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 
 #include "core/reading/property_escapes.h"
@@ -41,44 +40,18 @@ constexpr std::int64_t kNoLine = std::int64_t{1} << 40;
 
 }  // namespace
 
-std::optional<std::int32_t> SageInteger(std::string_view text) {
-  std::size_t at = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
-  if (at == text.size()) return std::nullopt;
-  std::int64_t value = 0;
-  for (; at < text.size(); ++at) {
-    if (!IsDigit(text[at])) return std::nullopt;
-    value = value * 10 + (text[at] - '0');
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 std::vector<SageLineupEntry> ReadSageLineup(std::string_view text) {
   std::vector<SageLineupEntry> entries;
   std::map<std::int32_t, std::size_t> positions;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(';', start), text.size());
-    const std::string_view piece = text.substr(start, end - start);
-    start = end + 1;
-    const std::size_t comma = piece.find(',');
-    if (comma == std::string_view::npos || comma == 0 || comma + 1 == piece.size()) continue;
-    const std::optional<std::int32_t> station = SageInteger(piece.substr(0, comma));
-    if (!station) continue;
-    SageLineupEntry entry{*station, SplitDroppingTrailingEmpty(piece.substr(comma + 1), '&')};
-    const auto [at, added] = positions.emplace(*station, entries.size());
+  ForEachLineupEntry(text, kSageLineupGrammar, [&entries, &positions](const LineupEntry& read) {
+    SageLineupEntry entry{read.number, SplitDroppingTrailingEmpty(read.value, '&')};
+    const auto [at, added] = positions.emplace(read.number, entries.size());
     if (added) {
       entries.push_back(std::move(entry));
     } else {
       entries[at->second] = std::move(entry);
     }
-  }
+  });
   return entries;
 }
 

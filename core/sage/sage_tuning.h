@@ -2,8 +2,9 @@
 // What Sage tunes for a station, and where the tuner lands with it.
 //
 // A provider's four keys map stations to channel numbers in Sage's own
-// grammar ("station,num[&num];" repeated): the guide service's lineup and
-// physical lineup, and the user's lineup overrides and physical overrides.
+// grammar ("station,num[&num];" repeated, core/sage/lineup_grammar.h): the
+// guide service's lineup and physical lineup, and the user's lineup
+// overrides and physical overrides.
 // An override entry replaces the station's whole entry of the matching
 // lineup (logical over logical, physical over physical), and adds a station
 // the lineup does not name. Sage tunes a station's first physical number,
@@ -21,15 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sage/lineup_grammar.h"
 #include "core/state/records.h"
 
 namespace chanxref {
 
-// ---- Sage's lineup grammar ------------------------------------------------
-
-// A Java int, as Integer.parseInt reads it: an optional sign and decimal
-// digits, within 32 bits; nullopt for any other text.
-std::optional<std::int32_t> SageInteger(std::string_view text);
+// ---- Sage's reading of a lineup string -----------------------------------
 
 // One station of a provider key: its numbers, in order.
 struct SageLineupEntry {
@@ -38,8 +36,8 @@ struct SageLineupEntry {
   bool operator==(const SageLineupEntry&) const = default;
 };
 
-// A provider key's value as Sage reads it: split at ";", empty pieces
-// skipped, each piece cut at its first ","; a piece without "," or with ","
+// A provider key's value as Sage reads it (kSageLineupGrammar): split at
+// ";", each piece cut at its first ","; a piece without "," or with ","
 // first or last is skipped, and so is one whose station is no integer. The
 // numbers are split at "&" as Java splits (trailing empty numbers dropped).
 // A later entry of a station replaces its earlier one, in the earlier one's

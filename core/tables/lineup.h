@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sage/lineup_grammar.h"
 #include "core/tables/built_view.h"
 #include "core/tables/lineup_table.h"
 #include "core/text/name_list.h"
@@ -19,32 +20,33 @@
 
 namespace chanxref {
 
-// The lineup's columns: the machine formats' name and the sort drop-down's
-// entry of each, in column order.
+// How the lineup view sorts on a column: by AmpersandKey or DashKey of the
+// cells, or by the cells' bytes.
+enum class LineupSortKey { Ampersand, Dash, Text };
+
+// The lineup's columns: the machine formats' name, the sort drop-down's
+// entry and the sort key of each, in column order.
 struct LineupColumn {
+  int column;
   std::string_view name;
   std::string_view sort_entry;
+  LineupSortKey sort;
 };
-inline constexpr LineupColumn kLineupColumns[LineupTableT::kColumns] = {
-    {"StnNum", "StnNum"}, {"Lineup", "Lineup"},    {"Override", "Override"},  {"PhyOverride", "Phy-Override"},
-    {"Avail", "Avail"},   {"StaName", "Sta Name"}, {"Channel", "Channel "},
+inline constexpr LineupColumn kLineupColumns[LineupCol::kCount] = {
+    {LineupCol::kStnNum, "StnNum", "StnNum", LineupSortKey::Ampersand},
+    {LineupCol::kLineup, "Lineup", "Lineup", LineupSortKey::Ampersand},
+    {LineupCol::kOverride, "Override", "Override", LineupSortKey::Dash},
+    {LineupCol::kPhyOverride, "PhyOverride", "Phy-Override", LineupSortKey::Dash},
+    {LineupCol::kAvail, "Avail", "Avail", LineupSortKey::Text},
+    {LineupCol::kStaName, "StaName", "Sta Name", LineupSortKey::Text},
+    {LineupCol::kChannel, "Channel", "Channel ", LineupSortKey::Ampersand},
 };
-
-// Calls use(station, value) for each "station,value;" entry of a provider
-// text: the value runs from the first "," to the first ";" (empty when the
-// ";" is missing or stands first), and an entry without ";" is the last.
-template <typename Use>
-void ForEachLineupEntry(std::string_view text, Use use) {
-  std::string_view rest = text;
-  for (std::int64_t p = Pos(",", rest); p != 0; p = Pos(",", rest)) {
-    const std::int64_t q = Pos(";", rest);
-    use(CopyView(rest, 1, p - 1), CopyView(rest, p + 1, q - p - 1));
-    // Without a ";" the rest stays as it is, so every further entry would
-    // repeat this one with the same result.
-    if (q == 0) return;
-    rest = CopyView(rest, q + 1, static_cast<std::int64_t>(rest.size()));
+static_assert([] {
+  for (int i = 0; i < LineupCol::kCount; ++i) {
+    if (kLineupColumns[i].column != i) return false;
   }
-}
+  return true;
+}(), "kLineupColumns lists the columns in their order");
 
 // Calls use(station) for each station of an unavailable list: every station
 // is ended by a ","; the text after the last "," is not a station.
@@ -71,14 +73,15 @@ int ForEachUnavailableStation(const ViewContext& context, const NameList& statio
   return d;
 }
 
-// A provider's lineup read as the lineup view reads it: the stations its
-// three texts name, in the order first met, found ignoring case; a later
-// entry replaces an earlier value. Values point into the provider's texts.
+// A provider's lineup read as the lineup view reads it (kLineupViewGrammar):
+// the stations its three texts name, in the order first met, found ignoring
+// case; a later entry replaces an earlier value. Values point into the
+// provider's texts.
 struct ProviderLineup {
-  enum Text { kLineup, kOverride, kPhysical };
+  enum Text { kLineup, kOverride, kPhysical, kTexts };
   struct Station {
-    std::string_view values[3];
-    bool named[3] = {false, false, false};  // the text has an entry for it
+    std::string_view values[kTexts];
+    bool named[kTexts] = {false, false, false};  // the text has an entry for it
     bool unavailable = false;
     // Some text gives it a value.
     bool Maps() const;
@@ -90,8 +93,9 @@ struct ProviderLineup {
 // Empty when the context has no provider.
 ProviderLineup ReadProviderLineup(const ViewContext& context);
 
-// Reads "station,value;" entries of `text` into `column` (1-3) and appends
-// stations met for the first time to StationList.
+// Reads the "station,value;" entries of `text` as the lineup view reads them
+// (kLineupViewGrammar) into `column` (LineupCol::kLineup, kOverride or
+// kPhyOverride), and appends stations met for the first time to StationList.
 void ParseLineupString(std::string_view text, int column);
 
 // The order in which the lineup view prints rows 0..rows-1 of LineupTable,

@@ -13,9 +13,15 @@
 
 namespace chanxref {
 
+// The lineup's columns by name. A column's number is its position in the
+// sort drop-down, the value of SortColumn that sorts on it.
+struct LineupCol {
+  enum : int { kStnNum, kLineup, kOverride, kPhyOverride, kAvail, kStaName, kChannel, kCount };
+};
+
 class LineupCells {
  public:
-  static constexpr int kColumns = 7;
+  static constexpr int kColumns = LineupCol::kCount;
   void Clear();
   int Rows() const { return static_cast<int>(cells_.size() / kColumns); }
   void EnsureRows(int rows) {

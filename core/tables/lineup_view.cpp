@@ -21,13 +21,13 @@
 namespace chanxref {
 
 void ParseLineupString(std::string_view text, int column) {
-  ForEachLineupEntry(text, [column](std::string_view station, std::string_view value) {
-    LineupTable.Set(column, StationList.FindOrAppend(station), value);
+  ForEachLineupEntry(text, kLineupViewGrammar, [column](const LineupEntry& entry) {
+    LineupTable.Set(column, StationList.FindOrAppend(entry.station), entry.value);
   });
 }
 
 bool ProviderLineup::Station::Maps() const {
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < kTexts; ++t) {
     if (named[t] && !values[t].empty()) return true;
   }
   return false;
@@ -38,10 +38,10 @@ ProviderLineup ReadProviderLineup(const ViewContext& context) {
   if (context.provider_index == -1) return lineup;
   const auto read = [&lineup, &context](const std::vector<std::string>& texts, ProviderLineup::Text which) {
     const std::string_view text = TableEntry(texts, context.provider_index);
-    ForEachLineupEntry(text, [&lineup, which](std::string_view station, std::string_view value) {
-      const auto r = static_cast<std::size_t>(lineup.stations.FindOrAppend(station));
+    ForEachLineupEntry(text, kLineupViewGrammar, [&lineup, which](const LineupEntry& entry) {
+      const auto r = static_cast<std::size_t>(lineup.stations.FindOrAppend(entry.station));
       if (r >= lineup.rows.size()) lineup.rows.resize(r + 1);
-      lineup.rows[r].values[which] = value;
+      lineup.rows[r].values[which] = entry.value;
       lineup.rows[r].named[which] = true;
     });
   };
@@ -68,8 +68,9 @@ std::vector<int> PlacementOrder(int rows) {
   std::vector<int> order(static_cast<std::size_t>(rows));
   std::iota(order.begin(), order.end(), 0);
   const int column = SortColumn;
-  if (rows < 2 || column < 0 || column > 6) return order;
-  if (column == 4 || column == 5) {
+  if (rows < 2 || column < 0 || column >= LineupCol::kCount) return order;
+  const LineupSortKey sort = kLineupColumns[column].sort;
+  if (sort == LineupSortKey::Text) {
     // Each cell is read once; equal texts keep their rows' order.
     std::vector<std::string_view> texts(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) texts[static_cast<std::size_t>(r)] = LineupTable.Get(column, r);
@@ -79,7 +80,7 @@ std::vector<int> PlacementOrder(int rows) {
     });
     return order;
   }
-  const auto key_of = (column == 2 || column == 3) ? DashKey : AmpersandKey;
+  const auto key_of = sort == LineupSortKey::Dash ? DashKey : AmpersandKey;
   std::vector<std::int32_t> keys(static_cast<std::size_t>(rows));
   keys[1] = key_of(LineupTable.Get(column, 1));
   keys[0] = key_of(LineupTable.Get(column, 0));
@@ -101,10 +102,6 @@ std::vector<int> PlacementOrder(int rows) {
 
 namespace {
 
-// The columns the listing fills.
-constexpr int kNameColumn = 5;
-constexpr int kChannelColumn = 6;
-
 // The rows of the lineup's cells in the order they print. Sorted rows lie
 // anywhere in the table: their cells and texts are asked for early.
 class LineupRows : public RowSource {
@@ -116,14 +113,14 @@ class LineupRows : public RowSource {
   // can be missing, where the listing's file never gave them.
   void Read(std::size_t row, CellValue* cells) const override {
     for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
-    for (const int column : {kNameColumn, kChannelColumn}) cells[column] = FieldCell(*cells[column]);
+    for (const int column : {LineupCol::kStaName, LineupCol::kChannel}) cells[column] = FieldCell(*cells[column]);
   }
   // A station with no guide name is unmatched; an unavailable one needs
   // the user's attention, as the audit says.
   std::optional<RowMark> Mark(std::size_t row) const override {
-    const CellValue name = FieldCell(cells_->Get(kNameColumn, order_[row]));
+    const CellValue name = FieldCell(cells_->Get(LineupCol::kStaName, order_[row]));
     if (!name || name->empty()) return RowMark::Unmatched;
-    return cells_->Get(4, order_[row]).empty() ? RowMark::Clean : RowMark::Conflict;
+    return cells_->Get(LineupCol::kAvail, order_[row]).empty() ? RowMark::Clean : RowMark::Conflict;
   }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
@@ -151,10 +148,10 @@ void ReserveForProvider(int provider) {
 
 void ReadProviderTexts(const ViewContext& context) {
   ReserveForProvider(context.provider_index);
-  ParseLineupString(TableEntry(Lineups, context.provider_index), 1);
-  ParseLineupString(TableEntry(LineupOverrides, context.provider_index), 2);
-  ParseLineupString(TableEntry(PhysicalOverrides, context.provider_index), 3);
-  ForEachUnavailableStation(context, StationList, [](int r) { LineupTable.Set(4, r, "no"); });
+  ParseLineupString(TableEntry(Lineups, context.provider_index), LineupCol::kLineup);
+  ParseLineupString(TableEntry(LineupOverrides, context.provider_index), LineupCol::kOverride);
+  ParseLineupString(TableEntry(PhysicalOverrides, context.provider_index), LineupCol::kPhyOverride);
+  ForEachUnavailableStation(context, StationList, [](int r) { LineupTable.Set(LineupCol::kAvail, r, "no"); });
 }
 
 // The station number of each row, and the name and channel of the first
@@ -167,11 +164,11 @@ void JoinListing(int rows) {
       [](std::size_t r) { return std::string_view(StationList.Entry(static_cast<int>(r))); },
       [](std::size_t r, int found) {
         const int row = static_cast<int>(r);
-        LineupTable.Set(0, row, StationList.Entry(row));
+        LineupTable.Set(LineupCol::kStnNum, row, StationList.Entry(row));
         if (found != 0) {
           const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found)];
-          LineupTable.Set(kNameColumn, row, s.StaName);
-          LineupTable.Set(kChannelColumn, row, s.Channel);
+          LineupTable.Set(LineupCol::kStaName, row, s.StaName);
+          LineupTable.Set(LineupCol::kChannel, row, s.Channel);
         }
       });
 }
