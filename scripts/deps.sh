@@ -5,9 +5,10 @@
 # through sudo when not run as root. Quick when all is there: it runs at the
 # start of every test run.
 set -eu
-# Build: compilers, CMake, Qt, the libraries, expat for the XMLTV reader and
-# zlib for compressed guides.
-BUILD="cmake g++ make pkg-config qt6-base-dev nlohmann-json3-dev libexpat1-dev zlib1g-dev
+# Build: compilers, CMake, Qt, the libraries, expat for the XMLTV reader,
+# zlib for compressed guides, and xcb, through which the window asks the X
+# server whether a clipboard manager keeps what it copies.
+BUILD="cmake g++ make pkg-config qt6-base-dev nlohmann-json3-dev libexpat1-dev zlib1g-dev libxcb1-dev
 googletest libgtest-dev libgmock-dev libbenchmark-dev"
 # Tests: the window's font and display, the translated system messages of
 # the locale test, /usr/bin/time for peak memory; packaging: cpack's

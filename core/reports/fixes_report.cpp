@@ -165,8 +165,13 @@ class FixesBuilder {
                       {"ambiguous", tally_.ambiguous},
                       {"not in lineup", tally_.not_in_lineup},
                       {"no channel", tally_.no_channel}};
-    table_.fix_line = changes_.empty() ? std::string()
-                                       : PhysicalOverridesLine(key_, PhysicalOverridesWith(physical_overrides_, changes_));
+    if (changes_.empty()) {
+      table_.fix_line = std::string();
+      return;
+    }
+    const std::string overrides = PhysicalOverridesWith(physical_overrides_, changes_);
+    table_.fix_line = PhysicalOverridesLine(key_, overrides);
+    table_.fix_line_entries = ReadSageLineup(overrides).size();
   }
 
  private:
@@ -235,9 +240,10 @@ class FixesBuilder {
     const CellValue name =
         guide == guide_.end() ? CellValue() : CellValue(Zap2ItList[static_cast<std::size_t>(guide->second)].StaName);
     const std::string lands = tunes ? search_.Text(landing) : std::string();
-    const RowMark mark = verdict.action == "keep"         ? RowMark::Clean
-                         : verdict.action == "no channel" ? RowMark::Unmatched
-                                                          : RowMark::Conflict;
+    // Rows the line fixes, and rows left to the user by hand.
+    const RowMark mark = verdict.action == "keep"                                ? RowMark::Clean
+                         : verdict.action == "set" || verdict.action == "change" ? RowMark::Fix
+                                                                                 : RowMark::Conflict;
     const auto when_tuned = [tunes](std::string_view text) { return tunes ? CellValue(text) : CellValue(); };
     table_.AddRow({std::to_string(station.station), name, Joined(station.logical, "&"), when_tuned(tune.string),
                    when_tuned(TuneSourceName(tune.source)), when_tuned(lands), Joined(channels, ", "), Joined(rules, ", "),
