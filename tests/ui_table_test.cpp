@@ -578,6 +578,34 @@ TEST_F(TableWindowTest, TheFixesShowTitleSummaryLineAndActions) {
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
+// Once the line is applied to Sage.properties and the file loaded again,
+// the fixes have nothing to change: the field is empty and says so, and
+// neither Copy button copies anything.
+TEST_F(TableWindowTest, AfterTheLineIsAppliedThereIsNothingToCopy) {
+  TForm1& window = OpenOnSamples();
+  ShowReport(window, 3);
+  TableWindow& grid = OpenGrid(window);
+  const std::string line = Built(chanxref::ViewId::Fixes, 0).fix_line.value_or("");
+  ASSERT_FALSE(line.empty());
+  std::string properties = chanxref::test::ReadFile("Sage.properties");
+  const std::string key = line.substr(0, line.find('=') + 1);
+  const std::size_t at = properties.find("\n" + key) + 1;
+  ASSERT_NE(at, 0u);
+  properties.replace(at, properties.find('\n', at) - at, line);
+  Write("applied.properties", properties);
+  watcher.answers = {Choose(PathOf("applied.properties"))};
+  window.Button4->click();
+  ShowReport(window, 3);
+  ASSERT_TRUE(window.Memo1->Text().contains(QStringLiteral("\n\nnothing to change")));
+  EXPECT_TRUE(grid.FixLine->isVisible());
+  EXPECT_EQ(grid.FixLine->text(), QString());
+  EXPECT_EQ(grid.FixLine->placeholderText(), "nothing to change");
+  EXPECT_FALSE(grid.CopyLine->isEnabled());
+  EXPECT_FALSE(window.CopyFixLine->isEnabled());
+  EXPECT_FALSE(grid.FixLegend->isVisible());
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
 // A cell cut short by its column shows its whole text as its tooltip; a
 // cell that fits shows none.
 TEST_F(TableWindowTest, ACutCellShowsItsWholeTextAsItsTooltip) {
