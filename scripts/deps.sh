@@ -8,9 +8,11 @@ set -eu
 # Build: compilers, CMake, Qt, the libraries, expat for the XMLTV reader and
 # zlib for compressed guides; libcurl (OpenSSL flavour) fetches the tuner's
 # channel list over HTTP, and libhdhomerun, the tuners' vendor library,
-# gives the channel maps, the tuner's own map and the discovery of tuners.
+# gives the channel maps, the tuner's own map and the discovery of tuners;
+# xcb, through which the window asks the X server whether a clipboard
+# manager keeps what it copies.
 BUILD="cmake g++ make pkg-config qt6-base-dev nlohmann-json3-dev libexpat1-dev zlib1g-dev
-libcurl4-openssl-dev libhdhomerun-dev
+libcurl4-openssl-dev libhdhomerun-dev libxcb1-dev
 googletest libgtest-dev libgmock-dev libbenchmark-dev"
 # Tests: the window's font and display, the translated system messages of
 # the locale test, /usr/bin/time for peak memory; packaging: cpack's

@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core/loading/loading.h"
 #include "core/reports/fixes_report.h"
 #include "core/state/state.h"
+#include "core/tables/text_pane.h"
+#include "core/view_list.h"
 #include "tests/state_fixtures.h"
 
 namespace chanxref {
@@ -185,6 +190,29 @@ TEST_F(FixesTest, TheSummaryCountsTheRows) {
   }
   EXPECT_EQ(summary, expected);
   EXPECT_EQ(rows.size(), std::size(kFixActions)) << "the fixture shows every action";
+}
+
+// Each row's mark says what the line to paste does about it: nothing
+// (keep), a fix it carries (set, change), or nothing, the row being left to
+// the user (ambiguous, no channel, not in lineup); the table counts the
+// line's entries, the provider's overrides with the changes among them.
+TEST_F(FixesTest, RowsAreMarkedByWhatTheLineDoes) {
+  const std::string dir = Folder("marks", Properties());
+  for (const StartupFile& file : StartupFiles(dir)) ASSERT_TRUE(LoadStartupFile(file, InFolder(dir, file.name)));
+  LinesPane pane;
+  const std::optional<Table> fixes = ShowView(ViewId::Fixes, pane, ProviderContext(-1));
+  ASSERT_TRUE(fixes.has_value());
+  const std::map<std::string_view, RowMark> marks = {
+      {"keep", RowMark::Clean},        {"set", RowMark::Fix},           {"change", RowMark::Fix},
+      {"ambiguous", RowMark::Conflict}, {"no channel", RowMark::Conflict}, {"not in lineup", RowMark::Conflict}};
+  std::set<std::string_view> seen;
+  for (std::size_t r = 0; r < fixes->RowCount(); ++r) {
+    const std::string_view action = fixes->Cell(r, 8);
+    seen.insert(action);
+    EXPECT_EQ(fixes->Mark(r), marks.at(action)) << r << " " << action;
+  }
+  EXPECT_EQ(seen.size(), marks.size());
+  EXPECT_EQ(fixes->fix_line_entries, 5u);  // 103, 104, 110 changed or kept, 106 and 112 new
 }
 
 // With tune strings stripped to their digits, "21*3" would tune 213: the

@@ -9,6 +9,8 @@
 //   ui_probe table FILE  starts, shows the match report, opens it as a table, sorts it
 //                        by channel, filters "WNED", ticks "Problems only" and saves
 //                        the table's window as FILE
+//   ui_probe fixes FILE  starts, shows the fixes, opens them as a table and saves the
+//                        table's window as FILE
 // The folder it runs in is the window's working directory, as for chanxref.
 
 #include <QApplication>
@@ -125,6 +127,19 @@ int main(int argc, char** argv) {
     const QPixmap picture = grid->screen()->grabWindow(grid->winId());
     return picture.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
   }
-  std::fputs("usage: ui_probe window | empty | shot FILE | view [FILE] | table FILE\n", stderr);
+  if (std::strcmp(mode, "fixes") == 0 && argc > 2) {
+    TForm1 form;
+    WaitUntilShown(form);
+    form.ReportComboBox->setCurrentIndex(form.ReportComboBox->findText(QStringLiteral("Fixes for Sage")));
+    form.ShowReport->click();
+    form.OpenAsTable->click();
+    TableWindow* grid = form.findChild<TableWindow*>();
+    if (grid == nullptr) return 1;
+    grid->move(20, 20);
+    WaitUntilShown(*grid);
+    const QPixmap picture = grid->screen()->grabWindow(grid->winId());
+    return picture.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+  }
+  std::fputs("usage: ui_probe window | empty | shot FILE | view [FILE] | table FILE | fixes FILE\n", stderr);
   return 2;
 }

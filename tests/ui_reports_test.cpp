@@ -12,6 +12,7 @@
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
+#include "ui/fix_line_copy.h"
 
 namespace {
 
@@ -202,11 +203,20 @@ TEST_F(ReportsWindowTest, CopyFixLineCopiesTheLineOfTheFixesShown) {
   EXPECT_EQ(window.Memo1->Text(), PaneText(expected));
   ASSERT_TRUE(window.CopyFixLine->isEnabled());
   QGuiApplication::clipboard()->setText(kUntouched);
+  const QString summary = window.LoadSummary->FullText();
   window.CopyFixLine->click();
   EXPECT_EQ(Clipboard(), QString::fromStdString(*fixes->fix_line));
+  // The status line says so, and, as this platform's clipboard goes with
+  // the program, asks to keep it open; the next view brings the load
+  // summary back.
+  ASSERT_FALSE(ClipboardOutlivesProgram());
+  EXPECT_EQ(window.LoadSummary->FullText(),
+            "Copied the line for provider 1981238176869 (5 entries); keep chanxref open until you have pasted it.");
+  EXPECT_EQ(window.LoadSummary->text(), window.LoadSummary->FullText());
 
   ShowReport(window, 0);
   EXPECT_FALSE(window.CopyFixLine->isEnabled());
+  EXPECT_EQ(window.LoadSummary->FullText(), summary);
 
   QTest::keyClick(window.ProviderIds, Qt::Key_Down);
   ASSERT_EQ(window.ProviderIds->currentIndex(), 1);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "core/view_list.h"
 #include "tests/ui_window.h"
 #include "ui/drop_down.h"
+#include "ui/fix_line_copy.h"
 #include "ui/grid_model.h"
 #include "ui/table_window.h"
 
@@ -456,13 +458,14 @@ TEST_F(TableWindowTest, ProblemsOnlyKeepsTheFlaggedRowsTintedAsTheLegendSays) {
   ASSERT_GT(unmatched, 0u);
   ASSERT_GT(conflicts, 0u);
   ASSERT_FALSE(wned_problems.empty());
-  EXPECT_EQ(grid.Counts->text(), TableWindow::CountText(report.RowCount(), report.RowCount(), unmatched, conflicts));
+  EXPECT_EQ(grid.Counts->text(), TableWindow::CountText(report.RowCount(), report.RowCount(), problems.size()));
 
   const QColor unmatched_tint = grid.UnmatchedLegend->palette().color(QPalette::Window);
   const QColor conflict_tint = grid.ConflictLegend->palette().color(QPalette::Window);
   EXPECT_NE(unmatched_tint, conflict_tint);
-  EXPECT_EQ(grid.UnmatchedLegend->text(), "Unmatched");
-  EXPECT_EQ(grid.ConflictLegend->text(), "Ambiguous or conflicting");
+  EXPECT_EQ(grid.UnmatchedLegend->text(), QStringLiteral("Unmatched: %1").arg(unmatched));
+  EXPECT_EQ(grid.ConflictLegend->text(), QStringLiteral("Ambiguous or conflicting: %1").arg(conflicts));
+  EXPECT_FALSE(grid.FixLegend->isVisibleTo(&grid));
   const QAbstractItemModel& model = *grid.Grid->model();
   for (int r = 0; r < model.rowCount(); ++r) {
     const QVariant tint = model.data(model.index(r, 3), Qt::BackgroundRole);
@@ -470,16 +473,17 @@ TEST_F(TableWindowTest, ProblemsOnlyKeepsTheFlaggedRowsTintedAsTheLegendSays) {
       case chanxref::RowMark::Clean: EXPECT_FALSE(tint.isValid()) << r; break;
       case chanxref::RowMark::Unmatched: EXPECT_EQ(tint.value<QColor>(), unmatched_tint) << r; break;
       case chanxref::RowMark::Conflict: EXPECT_EQ(tint.value<QColor>(), conflict_tint) << r; break;
+      case chanxref::RowMark::Fix: ADD_FAILURE() << "the match report fixes nothing: " << r; break;
     }
   }
 
   QTest::keyClick(grid.ProblemsOnly, Qt::Key_Space);
   ASSERT_TRUE(grid.ProblemsOnly->isChecked());
   ExpectGridHolds(grid, report, problems);
-  EXPECT_EQ(grid.Counts->text(), TableWindow::CountText(problems.size(), report.RowCount(), unmatched, conflicts));
+  EXPECT_EQ(grid.Counts->text(), TableWindow::CountText(problems.size(), report.RowCount(), problems.size()));
   grid.Filter->setText(QStringLiteral("wNeD"));
   ExpectGridHolds(grid, report, wned_problems);
-  EXPECT_EQ(grid.Counts->text(), TableWindow::CountText(wned_problems.size(), report.RowCount(), unmatched, conflicts));
+  EXPECT_EQ(grid.Counts->text(), TableWindow::CountText(wned_problems.size(), report.RowCount(), problems.size()));
 
   QPalette dark;
   dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
@@ -494,9 +498,140 @@ TEST_F(TableWindowTest, ProblemsOnlyKeepsTheFlaggedRowsTintedAsTheLegendSays) {
     EXPECT_GE(Contrast(text, u), 4.5) << u.name().toStdString();
     EXPECT_GE(Contrast(text, c), 4.5) << c.name().toStdString();
     EXPECT_GE(Contrast(u, c), 1.1);
+    // The fixes' third tint, as legible and as distinct.
+    const QColor f = grid.FixLegend->palette().color(QPalette::Window);
+    EXPECT_GE(Contrast(text, f), 4.5) << f.name().toStdString();
+    EXPECT_GE(std::min(Contrast(u, f), Contrast(c, f)), 1.1);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(),
               report.Mark(wned_problems[0]) == chanxref::RowMark::Unmatched ? u : c);
   }
+}
+
+// The fixes as a table: the report's title and summary above the grid, its
+// line to paste in a read-only field with a Copy button below it; rows
+// tinted by their action (keep plain, set and change one tint, the actions
+// left to the user another), with legends that count them in the actions'
+// words; every column as wide as its text. A table without these parts
+// hides their places.
+TEST_F(TableWindowTest, TheFixesShowTitleSummaryLineAndActions) {
+  TForm1& window = OpenOnSamples();
+  ShowReport(window, 3);
+  TableWindow& grid = OpenGrid(window);
+  QCoreApplication::processEvents();
+  const chanxref::Table fixes = Built(chanxref::ViewId::Fixes, 0);
+  ExpectGridHolds(grid, fixes, AllRows(fixes));
+  EXPECT_TRUE(grid.Title->isVisible());
+  EXPECT_EQ(grid.Title->text(), DecodeBytes(fixes.title));
+  QStringList summary;
+  for (const auto& [name, count] : fixes.summary) summary << QString::fromStdString(name) + ": " + QString::number(count);
+  EXPECT_EQ(grid.Summary->text(), summary.join(QStringLiteral(", ")));
+  ASSERT_TRUE(HasLineToPaste(fixes));
+  EXPECT_TRUE(grid.FixLine->isVisible());
+  EXPECT_TRUE(grid.FixLine->isReadOnly());
+  EXPECT_EQ(grid.FixLine->text(), QString::fromStdString(*fixes.fix_line));
+
+  const std::size_t action = 8;
+  ASSERT_EQ(fixes.columns[action], "Action");
+  const QColor fix = grid.FixLegend->palette().color(QPalette::Window);
+  const QColor by_hand = grid.ConflictLegend->palette().color(QPalette::Window);
+  EXPECT_NE(fix, by_hand);
+  const QAbstractItemModel& model = *grid.Grid->model();
+  for (int r = 0; r < model.rowCount(); ++r) {
+    const std::string_view what = fixes.Cell(static_cast<std::size_t>(r), action);
+    const QVariant tint = model.data(model.index(r, 0), Qt::BackgroundRole);
+    SCOPED_TRACE(std::string(what));
+    if (what == "keep") {
+      EXPECT_FALSE(tint.isValid());
+    } else {
+      EXPECT_EQ(tint.value<QColor>(), what == "set" || what == "change" ? fix : by_hand);
+    }
+  }
+  EXPECT_EQ(grid.FixLegend->text(), "set: 1, change: 2");
+  EXPECT_EQ(grid.ConflictLegend->text(), "no channel: 1, not in lineup: 7");
+  EXPECT_TRUE(grid.FixLegend->isVisible());
+  EXPECT_TRUE(grid.ConflictLegend->isVisible());
+  EXPECT_FALSE(grid.UnmatchedLegend->isVisible());
+  EXPECT_EQ(grid.Counts->text(), "Rows shown: 28 of 28. Problems: 11.");
+
+  // No cell is cut: "Lands on" and "Detail" included.
+  QHeaderView* header = grid.Grid->horizontalHeader();
+  const QFontMetrics metrics = grid.Grid->fontMetrics();
+  for (int c = 0; c < model.columnCount(); ++c) {
+    for (int r = 0; r < model.rowCount(); ++r) {
+      EXPECT_LT(metrics.horizontalAdvance(model.data(model.index(r, c)).toString()), header->sectionSize(c))
+          << fixes.columns[static_cast<std::size_t>(c)] << " row " << r;
+    }
+  }
+
+  QGuiApplication::clipboard()->clear();
+  const QString counts = grid.Counts->text();
+  QTest::mouseClick(grid.CopyLine, Qt::LeftButton);
+  EXPECT_EQ(Clipboard(), QString::fromStdString(*fixes.fix_line));
+  EXPECT_EQ(grid.Counts->text(), counts + " Copied the line for provider 1981238176869 (5 entries); keep chanxref "
+                                          "open until you have pasted it.");
+
+  window.ShowZap2It->click();
+  EXPECT_FALSE(grid.Title->isVisible());
+  EXPECT_FALSE(grid.Summary->isVisible());
+  EXPECT_FALSE(grid.FixLine->isVisible());
+  EXPECT_FALSE(grid.FixLegend->isVisible());
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// Once the line is applied to Sage.properties and the file loaded again,
+// the fixes have nothing to change: the field is empty and says so, and
+// neither Copy button copies anything.
+TEST_F(TableWindowTest, AfterTheLineIsAppliedThereIsNothingToCopy) {
+  TForm1& window = OpenOnSamples();
+  ShowReport(window, 3);
+  TableWindow& grid = OpenGrid(window);
+  const std::string line = Built(chanxref::ViewId::Fixes, 0).fix_line.value_or("");
+  ASSERT_FALSE(line.empty());
+  std::string properties = chanxref::test::ReadFile("Sage.properties");
+  const std::string key = line.substr(0, line.find('=') + 1);
+  const std::size_t at = properties.find("\n" + key) + 1;
+  ASSERT_NE(at, 0u);
+  properties.replace(at, properties.find('\n', at) - at, line);
+  Write("applied.properties", properties);
+  watcher.answers = {Choose(PathOf("applied.properties"))};
+  window.Button4->click();
+  ShowReport(window, 3);
+  ASSERT_TRUE(window.Memo1->Text().contains(QStringLiteral("\n\nnothing to change")));
+  EXPECT_TRUE(grid.FixLine->isVisible());
+  EXPECT_EQ(grid.FixLine->text(), QString());
+  EXPECT_EQ(grid.FixLine->placeholderText(), "nothing to change");
+  EXPECT_FALSE(grid.CopyLine->isEnabled());
+  EXPECT_FALSE(window.CopyFixLine->isEnabled());
+  EXPECT_FALSE(grid.FixLegend->isVisible());
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// A cell cut short by its column shows its whole text as its tooltip; a
+// cell that fits shows none.
+TEST_F(TableWindowTest, ACutCellShowsItsWholeTextAsItsTooltip) {
+  TForm1& window = OpenOnSamples();
+  ShowReport(window, 3);
+  TableWindow& grid = OpenGrid(window);
+  QCoreApplication::processEvents();
+  const int lands_on = 5;
+  const int row = 7;  // WROCDT: "no channel: standard frequency of RF 2"
+  const QAbstractItemModel& model = *grid.Grid->model();
+  const QString whole = model.data(model.index(row, lands_on)).toString();
+  ASSERT_EQ(whole, "no channel: standard frequency of RF 2");
+  // Shown at once rather than faded in.
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+  const auto tip_at = [&grid](int r, int c) {
+    const QRect cell = grid.Grid->visualRect(grid.Grid->model()->index(r, c));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid.Grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid.Grid->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tip_at(row, lands_on), QString());
+  EXPECT_EQ(tip_at(row, 0), QString());
+  grid.Grid->setColumnWidth(lands_on, 60);
+  EXPECT_EQ(tip_at(row, lands_on), whole);
+  QToolTip::hideText();
 }
 
 // The count line's words, on a table with one unmatched row of three.
@@ -505,11 +640,14 @@ TEST_F(TableWindowTest, TheCountLineCountsRowsShownOfAllAndProblems) {
   TForm1& window = Open();
   window.ShowHDHR->click();
   TableWindow& grid = OpenGrid(window);
-  EXPECT_EQ(grid.Counts->text(), "Rows shown: 3 of 3. Problems: 1 (1 unmatched, 0 ambiguous or conflicting).");
+  EXPECT_EQ(grid.Counts->text(), "Rows shown: 3 of 3. Problems: 1.");
+  EXPECT_EQ(grid.UnmatchedLegend->text(), "Unmatched: 1");
+  EXPECT_TRUE(grid.UnmatchedLegend->isVisibleTo(&grid));
+  EXPECT_FALSE(grid.ConflictLegend->isVisibleTo(&grid));
   grid.ProblemsOnly->setChecked(true);
-  EXPECT_EQ(grid.Counts->text(), "Rows shown: 1 of 3. Problems: 1 (1 unmatched, 0 ambiguous or conflicting).");
+  EXPECT_EQ(grid.Counts->text(), "Rows shown: 1 of 3. Problems: 1.");
   grid.Filter->setText(QStringLiteral("nothing like it"));
-  EXPECT_EQ(grid.Counts->text(), "Rows shown: 0 of 3. Problems: 1 (1 unmatched, 0 ambiguous or conflicting).");
+  EXPECT_EQ(grid.Counts->text(), "Rows shown: 0 of 3. Problems: 1.");
 }
 
 // Ctrl+C copies the selected rows in the order shown, or every row shown
@@ -593,7 +731,7 @@ TEST_F(TableWindowTest, ACellCopiesAloneAndTheCountLineSaysWhatWasCopied) {
   EXPECT_EQ(grid.Counts->text(), counts + " Copied 5 rows.");
   // The next change of the rows shown says only what is shown.
   grid.Filter->setText(QStringLiteral("abc"));
-  EXPECT_EQ(grid.Counts->text(), "Rows shown: 1 of 5. Problems: 0 (0 unmatched, 0 ambiguous or conflicting).");
+  EXPECT_EQ(grid.Counts->text(), "Rows shown: 1 of 5. Problems: 0.");
 }
 
 // Qt's header asks for a "down" arrow when it sorts ascending; this one is

@@ -29,6 +29,7 @@
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
 #include "ui/memo_view.h"
+#include "ui/status_line.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QtTest/QTest>
@@ -58,18 +59,18 @@ const Layout kLayout[] = {
     {"SageScanEdit", 16, 120, 281, 21, "File Not Found"},
     {"Button3", 304, 120, 33, 20, "..."},
     {"DeviceUpDown", 64, 308, 41, 17, nullptr},
-    {"DeviceName", 16, 336, 101, 17, "Device Name & No"},
-    {"TuningMode", 88, 376, 67, 17, "Tuning Mode"},
-    {"TuningPlugin", 88, 392, 69, 17, "Tuning Plugin"},
-    {"EncoderMerit", 88, 408, 73, 17, "Encoder Merit:"},
+    {"DeviceName", 16, 336, 101, 17, ""},
+    {"TuningMode", 88, 376, 67, 17, ""},
+    {"TuningPlugin", 88, 392, 69, 17, ""},
+    {"EncoderMerit", 88, 408, 73, 17, ""},
     {"SagePropertiesEdit", 16, 168, 281, 21, "File Not Found"},
     {"Button4", 304, 168, 33, 20, "..."},
-    {"ProviderId", 80, 360, 57, 17, "Provider ID"},
+    {"ProviderId", 80, 360, 57, 17, ""},
     {"ProviderIds", 16, 456, 169, 21, ""},
     {"DataSources", 16, 512, 169, 21, ""},
-    {"Ds_ServiceLevel", 99, 536, 69, 17, "Service Level"},
-    {"Ds_EpgName", 99, 552, 57, 17, "EPG Name"},
-    {"Ds_ProviderId", 99, 568, 57, 17, "Provider ID"},
+    {"Ds_ServiceLevel", 99, 536, 69, 17, ""},
+    {"Ds_EpgName", 99, 552, 57, 17, ""},
+    {"Ds_ProviderId", 99, 568, 57, 17, ""},
     {"ShowLineup", 208, 456, 145, 25, "Show Lineup"},
     {"SortComboBox", 248, 488, 73, 21, "StnNum"},
     {"Label15", 208, 258, 37, 13, "Report:"},
@@ -127,7 +128,9 @@ class LocaleScope {
 }  // namespace
 
 // Labels and static texts may grow to fit their text in the fallback font;
-// every other size, and every position, is exactly the form's.
+// every other size, and every position, is exactly the form's as the window
+// opens on a screen with room for it. The panels' static texts start empty:
+// they show values, and there are none before a properties file is read.
 TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   TForm1& window = Open();
   EXPECT_EQ(window.windowTitle(), "Form1");
@@ -213,11 +216,49 @@ TEST_F(WindowTest, ControlsHaveTheFormsNamesPlacesSizesAndTexts) {
   window.Memo1->SetLines({"Memo1"});
   QTest::keyClick(window.Memo1, Qt::Key_A);
   EXPECT_EQ(window.Memo1->Text(), "aMemo1");
+}
 
-  window.resize(500, 300);
-  EXPECT_EQ(window.Memo1->geometry(), QRect(408, 16, 681, 769));
-  EXPECT_EQ(window.SortComboBox->geometry(), QRect(248, 488, 73, 21));
-  EXPECT_EQ(window.CopyAsCsv->geometry(), QRect(293, 284, 80, 25));
+// Resized, the window gives the room it gains or loses to the pane, the
+// status line follows the pane's foot and width, and every other control
+// stays where it is; it never gets smaller than the controls left of the
+// pane need.
+TEST_F(WindowTest, TheWindowGrowsAndThePaneTakesTheRoom) {
+  TForm1& window = Open();
+  std::vector<QRect> others;
+  for (const Layout& control : kLayout) {
+    if (std::string_view(control.name) != "Memo1") {
+      others.push_back(window.findChild<QWidget*>(QLatin1String(control.name))->geometry());
+    }
+  }
+  const auto others_stay = [&window, &others] {
+    std::size_t i = 0;
+    for (const Layout& control : kLayout) {
+      if (std::string_view(control.name) == "Memo1") continue;
+      EXPECT_EQ(window.findChild<QWidget*>(QLatin1String(control.name))->geometry(), others[i++]) << control.name;
+    }
+  };
+  struct Case {
+    QSize asked;
+    QRect pane;
+  };
+  const Case cases[] = {
+      {{1500, 1000}, {408, 16, 1062, 923}},  // 381 wider and 154 taller than the form
+      {{1119, 846}, {408, 16, 681, 769}},    // the form's own size again
+      {{900, 700}, {408, 16, 462, 623}},     // smaller: the pane gives the room up
+      {{500, 300}, {408, 16, 260, 524}},     // the smallest window: 698 x 601
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked.width());
+    window.resize(c.asked);
+    EXPECT_EQ(window.Memo1->geometry(), c.pane);
+    EXPECT_EQ(window.LoadSummary->geometry(), QRect(408, c.pane.bottom() + 5, c.pane.width(), 56));
+    EXPECT_LE(window.LoadSummary->geometry().bottom(), window.height() - 1);
+    others_stay();
+  }
+  EXPECT_EQ(window.size(), QSize(698, 601));
+  // The pane wraps at its new width.
+  window.resize(1500, 1000);
+  EXPECT_GT(window.Memo1->Columns(), 84);
 }
 
 TEST_F(WindowTest, StartUpWithoutFilesLeavesEverySlotEmptyAndTheViewsRefuse) {
@@ -292,7 +333,7 @@ TEST_F(WindowTest, StartUpFallsBackToTodaysNames) {
   TForm1& window = Open();
   EXPECT_EQ(window.Zap2ItEdit->text(), "xmltv.xml");
   EXPECT_EQ(window.SiliconDustEdit->text(), "scan.txt");
-  const QStringList lines = window.LoadSummary->text().split(QLatin1Char('\n'));
+  const QStringList lines = window.LoadSummary->FullText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], "Zap2It: xmltv.xml (XMLTV guide): 1 station");
   EXPECT_EQ(lines[1], "SiliconDust: scan.txt (tuner scan log): 1 program");
@@ -313,8 +354,8 @@ TEST_F(WindowTest, CommandLineFolderAndFiles) {
   EXPECT_EQ(window.Zap2ItEdit->text(), "guide.txt");
   EXPECT_EQ(chanxref::Zap2ItCount, 2);
   EXPECT_EQ(window.SagePropertiesEdit->text(), "sage/Sage.properties");
-  EXPECT_TRUE(window.LoadSummary->text().endsWith("Properties: no file read (none.properties: No such file or directory)"))
-      << window.LoadSummary->text().toStdString();
+  EXPECT_TRUE(window.LoadSummary->FullText().endsWith("Properties: no file read (none.properties: No such file or directory)"))
+      << window.LoadSummary->FullText().toStdString();
   EXPECT_EQ(window.ProviderIds->currentText(), "100");
   window.Button3->click();
   ASSERT_EQ(watcher.dialogs.size(), 1u);
@@ -449,7 +490,7 @@ TEST_F(WindowTest, TheLoadSummaryShowsEveryLoad) {
   Write("a.frq", "CH:1 major:2 minor:1 prog:3 phy:8 frq:57000 mod:8vsb\r\n");
   TForm1& window = Open();
   EXPECT_EQ(window.LoadSummary->geometry(), QRect(408, 789, 681, 56));
-  EXPECT_EQ(window.LoadSummary->text(),
+  EXPECT_EQ(window.LoadSummary->FullText(),
             "Zap2It: Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered text: "
             "save the page's HTML source\n"
             "SiliconDust: SiliconDust.txt (SiliconDust scan): 0 programs: empty file\n"
@@ -464,11 +505,51 @@ TEST_F(WindowTest, TheLoadSummaryShowsEveryLoad) {
   window.Button1->click();
   EXPECT_EQ(opens.Take()["SiliconDust.txt"], 1);
   window.Button4->click();
-  const QStringList lines = window.LoadSummary->text().split(QLatin1Char('\n'));
+  const QStringList lines = window.LoadSummary->FullText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], "Zap2It: " + PathOf("lists.txt") + " (Zap2It page): 1 station");
   EXPECT_TRUE(lines[3].startsWith("Properties: no file read (")) << lines[3].toStdString();
   EXPECT_TRUE(lines[3].endsWith("nothere.properties: No such file or directory)")) << lines[3].toStdString();
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// A status line wider than its place ends in "..." there; its tooltip holds
+// the whole text, a click shows the files view with the whole text in the
+// pane, and a wider window shows more of it.
+TEST_F(WindowTest, TheStatusLineShowsAllItSays) {
+  const std::string frq = "HDHomeRun 1013FADA Tuner 0 of a capture device whose name runs on and on "
+                          "well past the width of the status line-0-ATSC.frq";
+  Write(frq, "CH:1 major:2 minor:1 prog:3 phy:8 frq:57000 mod:8vsb\r\n");
+  TForm1& window = Open();
+  StatusLine& status = *window.LoadSummary;
+  const QStringList whole = status.FullText().split(QLatin1Char('\n'));
+  ASSERT_EQ(whole.size(), 4);
+  ASSERT_EQ(whole[2], QString::fromStdString("Sage scan: " + frq + " (Sage scan file): 1 channel"));
+  const auto check_shown = [&status, &whole](bool cut) {
+    const QStringList shown = status.text().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_LE(status.fontMetrics().horizontalAdvance(shown[i]), status.contentsRect().width()) << i;
+    }
+    EXPECT_EQ(shown[0], whole[0]);
+    if (cut) {
+      EXPECT_TRUE(shown[2].endsWith(QChar(0x2026))) << shown[2].toStdString();
+      EXPECT_TRUE(whole[2].startsWith(shown[2].chopped(1))) << shown[2].toStdString();
+    } else {
+      EXPECT_EQ(shown[2], whole[2]);
+    }
+  };
+  check_shown(true);
+  EXPECT_TRUE(status.toolTip().startsWith(status.FullText() + QLatin1Char('\n')));
+
+  QTest::mouseClick(&status, Qt::LeftButton);
+  chanxref::LinesPane files;
+  chanxref::ShowView(chanxref::ViewId::Files, files, chanxref::ProviderContext(-1));
+  EXPECT_EQ(window.Memo1->Text(), PaneText(files));
+  EXPECT_TRUE(window.Memo1->Text().contains(whole[2]));
+
+  window.resize(1900, 900);
+  check_shown(false);
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -481,7 +562,7 @@ TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
   // The Zap2It and SiliconDust slots offer, after the text files, the
   // files they recognise by content; the Zap2It slot also a page as a
   // browser saves it; every slot all files.
-  EXPECT_EQ(watcher.dialogs[1].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml) (*.XML)",
+  EXPECT_EQ(watcher.dialogs[1].filters, (QStringList{"Text files (*.txt) (*.TXT)", "XMLTV guide (*.xml *.xml.gz) (*.XML *.XML.GZ)",
                                                      "Web page (*.htm *.html) (*.HTM *.HTML)", all}));
   EXPECT_EQ(watcher.dialogs[2].filters, (QStringList{"Sage properties file (*.properties) (*.PROPERTIES)", all}));
   EXPECT_EQ(watcher.dialogs[3].filters,
@@ -493,6 +574,17 @@ TEST_F(WindowTest, TheDialogFilterFollowsTheButtonAndIgnoresLetterCase) {
   EXPECT_TRUE(window.OpenDialog1->testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_EQ(window.OpenDialog1->fileMode(), QFileDialog::AnyFile);
   EXPECT_TRUE(window.OpenDialog1->isSizeGripEnabled());
+  // A compressed guide is among the guides the dialog lists.
+  const QString guide_filter = watcher.dialogs[1].filters[1];
+  const QString patterns = guide_filter.mid(guide_filter.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+  bool listed = false;
+  for (const QString& pattern : patterns.split(QLatin1Char(' '))) {
+    listed = listed || QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                          QRegularExpression::CaseInsensitiveOption)
+                           .match(QStringLiteral("xmltv.xml.gz"))
+                           .hasMatch();
+  }
+  EXPECT_TRUE(listed) << guide_filter.toStdString();
 }
 
 // A guide and a scan log picked with the browse buttons are read by their
@@ -510,7 +602,7 @@ TEST_F(WindowTest, BrowseReadsAGuideAndAScanLogAndShowsAGuidesError) {
   EXPECT_TRUE(chanxref::SiliconDustLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
   EXPECT_EQ(window.SiliconDustEdit->text(), PathOf("scan.txt"));
-  const QStringList summary = window.LoadSummary->text().split(QLatin1Char('\n'));
+  const QStringList summary = window.LoadSummary->FullText().split(QLatin1Char('\n'));
   ASSERT_EQ(summary.size(), 4);
   EXPECT_EQ(summary[0], "Zap2It: " + PathOf("guide.xml") + " (XMLTV guide): 1 station");
   EXPECT_EQ(summary[1], "SiliconDust: " + PathOf("scan.txt") + " (tuner scan log): 1 program");
@@ -528,7 +620,7 @@ TEST_F(WindowTest, BrowseReadsAGuideAndAScanLogAndShowsAGuidesError) {
   EXPECT_TRUE(chanxref::Zap2ItLoaded);
   EXPECT_EQ(window.Zap2ItEdit->text(), PathOf("guide.xml"));
   EXPECT_EQ(chanxref::Zap2ItCount, 1);
-  EXPECT_EQ(window.LoadSummary->text().split(QLatin1Char('\n'))[0], summary[0]);
+  EXPECT_EQ(window.LoadSummary->FullText().split(QLatin1Char('\n'))[0], summary[0]);
 }
 
 TEST_F(WindowTest, BrowseToAMissingNameClearsTheFlagAndKeepsTheEditBox) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSettings>
 #include <algorithm>
 #include <new>
@@ -26,8 +28,11 @@
 #include "core/state/state.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
+#include "ui/fix_line_copy.h"
 #include "ui/memo_view.h"
 #include "ui/message_boxes.h"
+#include "ui/screen_room.h"
+#include "ui/status_line.h"
 #include "ui/table_window.h"
 #include "ui/tuner_dialog.h"
 #include "ui/up_down.h"
@@ -43,6 +48,22 @@ constexpr int kLeft = 159;
 constexpr int kTop = 114;
 constexpr int kClientWidth = 1127 - 2 * 4;
 constexpr int kClientHeight = 873 - 2 * 4 - 19;
+
+// Memo1 on the form, and the room the form leaves right of it and below it
+// (for the status line) whatever the window's size.
+constexpr int kPaneLeft = 408;
+constexpr int kPaneTop = 16;
+constexpr int kPaneRightMargin = kClientWidth - (408 + 681);
+constexpr int kPaneBottomMargin = kClientHeight - (16 + 769);
+constexpr int kStatusGap = 4;
+constexpr int kStatusHeight = 56;
+
+// The smallest window: the controls left of the pane (down to the data
+// source panel's texts, 585 pixels, and the form's margin under them), and
+// a pane of 30 columns and a few rows.
+constexpr int kMinPaneWidth = 30 * 8 + 20;
+constexpr int kMinClientWidth = kPaneLeft + kMinPaneWidth + kPaneRightMargin;
+constexpr int kMinClientHeight = 585 + 16;
 
 QFont FormFont() {
   QFont font;
@@ -130,6 +151,8 @@ TForm1::TForm1(WindowArgs args) : Memo1(new MemoView(this)), pane_(Memo1), args_
   SetUpForm();
   CreateLabels();
   CreateControls();
+  FitToScreen();
+  LayOutPane();
   OrderTabs();
   ConnectHandlers();
   FollowLists();
@@ -144,6 +167,7 @@ void TForm1::SetUpForm() {
   setWindowTitle(QStringLiteral("Form1"));
   move(kLeft, kTop);
   resize(kClientWidth, kClientHeight);
+  setMinimumSize(kMinClientWidth, kMinClientHeight);
   setFont(FormFont());
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -187,18 +211,18 @@ void TForm1::CreateControls() {
   SageScanEdit = MakeEdit(this, "SageScanEdit", 16, 120);
   Button3 = Place(new TagButton(QStringLiteral("..."), chanxref::kSageScanSlot, this), "Button3", 304, 120, 33, 20);
   DeviceUpDown = Place(new UpDownSelector(this), "DeviceUpDown", 64, 308, 41, 17);
-  DeviceName = MakeLabel(this, "DeviceName", 16, 336, 101, 17, "Device Name & No");
-  TuningMode = MakeLabel(this, "TuningMode", 88, 376, 67, 17, "Tuning Mode");
-  TuningPlugin = MakeLabel(this, "TuningPlugin", 88, 392, 69, 17, "Tuning Plugin");
-  EncoderMerit = MakeLabel(this, "EncoderMerit", 88, 408, 73, 17, "Encoder Merit:");
+  DeviceName = MakeLabel(this, "DeviceName", 16, 336, 101, 17, "");
+  TuningMode = MakeLabel(this, "TuningMode", 88, 376, 67, 17, "");
+  TuningPlugin = MakeLabel(this, "TuningPlugin", 88, 392, 69, 17, "");
+  EncoderMerit = MakeLabel(this, "EncoderMerit", 88, 408, 73, 17, "");
   SagePropertiesEdit = MakeEdit(this, "SagePropertiesEdit", 16, 168);
   Button4 = Place(new TagButton(QStringLiteral("..."), chanxref::kSagePropertiesSlot, this), "Button4", 304, 168, 33, 20);
-  ProviderId = MakeLabel(this, "ProviderId", 80, 360, 57, 17, "Provider ID");
+  ProviderId = MakeLabel(this, "ProviderId", 80, 360, 57, 17, "");
   ProviderIds = Place(new DropDown(this), "ProviderIds", 16, 456, 169, 21);
   DataSources = Place(new DropDown(this), "DataSources", 16, 512, 169, 21);
-  Ds_ServiceLevel = MakeLabel(this, "Ds_ServiceLevel", 99, 536, 69, 17, "Service Level");
-  Ds_EpgName = MakeLabel(this, "Ds_EpgName", 99, 552, 57, 17, "EPG Name");
-  Ds_ProviderId = MakeLabel(this, "Ds_ProviderId", 99, 568, 57, 17, "Provider ID");
+  Ds_ServiceLevel = MakeLabel(this, "Ds_ServiceLevel", 99, 536, 69, 17, "");
+  Ds_EpgName = MakeLabel(this, "Ds_EpgName", 99, 552, 57, 17, "");
+  Ds_ProviderId = MakeLabel(this, "Ds_ProviderId", 99, 568, 57, 17, "");
   ShowLineup = Place(ViewButton(this, chanxref::ViewId::Lineup), "ShowLineup", 208, 456, 145, 25);
   SortComboBox = Place(new DropDown(this), "SortComboBox", 248, 488, 73, 21);
   for (const std::string& entry : chanxref::SortEntries()) SortComboBox->Appended(entry);
@@ -218,9 +242,32 @@ void TForm1::CreateControls() {
   CopyFixLine->setEnabled(false);
   // The load summary: one line per file slot, in the free space below the
   // pane, which ends at 785.
-  LoadSummary = Place(new QLabel(this), "LoadSummary", 408, 789, 681, 56);
-  LoadSummary->setTextFormat(Qt::PlainText);
-  LoadSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LoadSummary = Place(new StatusLine(this), "LoadSummary", 408, 789, 681, 56);
+}
+
+void TForm1::FitToScreen() {
+  const QRect form(kLeft, kTop, 1127, 873);
+  const QScreen* screen = QGuiApplication::screenAt(form.topLeft());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  if (available.contains(form)) return;
+  const QSize room = ClientRoom(available);
+  const QSize client(std::max(kMinClientWidth, std::min(kClientWidth, room.width())),
+                     std::max(kMinClientHeight, std::min(kClientHeight, room.height())));
+  move(PlaceInside(available, form.topLeft(), client));
+  resize(client);
+}
+
+void TForm1::LayOutPane() {
+  Memo1->setGeometry(kPaneLeft, kPaneTop, std::max(kMinPaneWidth, width() - kPaneLeft - kPaneRightMargin),
+                     std::max(0, height() - kPaneTop - kPaneBottomMargin));
+  LoadSummary->setGeometry(kPaneLeft, Memo1->geometry().bottom() + 1 + kStatusGap, Memo1->width(), kStatusHeight);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutPane();
 }
 
 void TForm1::OrderTabs() {
@@ -251,6 +298,7 @@ void TForm1::ConnectHandlers() {
   connect(CopyAsCsv, &QPushButton::clicked, this, &TForm1::CopyAsCsvClick);
   connect(OpenAsTable, &QPushButton::clicked, this, &TForm1::OpenAsTableClick);
   connect(CopyFixLine, &QPushButton::clicked, this, &TForm1::CopyFixLineClick);
+  connect(LoadSummary, &StatusLine::Clicked, this, &TForm1::LoadSummaryClick);
   connect(ProviderIds, &DropDown::Change, this, [this] { provider_picked_ = true; });
 }
 
@@ -376,14 +424,14 @@ void TForm1::OpenAsTableClick() {
   });
 }
 
-// The line is ASCII: Sage's escapes write every other character.
 void TForm1::CopyFixLineClick() {
   Guarded([this] {
-    if (last_table_ && last_table_->fix_line && !last_table_->fix_line->empty()) {
-      QGuiApplication::clipboard()->setText(QString::fromLatin1(*last_table_->fix_line));
-    }
+    if (last_table_ && HasLineToPaste(*last_table_)) LoadSummary->ShowMessage(CopyLineToPaste(*last_table_));
   });
 }
+
+// The status line's whole text, as the files view prints it.
+void TForm1::LoadSummaryClick() { ShowTableView(chanxref::ViewId::Files); }
 
 // A refusal leaves the pane as it was, and so the table it shows and the
 // open grid. An error may leave part of a table in the pane: nothing is kept
@@ -395,13 +443,14 @@ void TForm1::ShowTableView(chanxref::ViewId view) {
         chanxref::ShowView(view, pane_, chanxref::ProviderContext(ProviderIds->currentIndex(), provider_picked_));
     pane_.Flush();
     if (table) {
+      LoadSummary->ClearMessage();
       last_table_ = std::move(table);
       if (table_window_ != nullptr) table_window_->ShowTable(*last_table_);
     }
     shown = true;
   });
   if (!shown) last_table_.reset();
-  CopyFixLine->setEnabled(last_table_ && last_table_->fix_line && !last_table_->fix_line->empty());
+  CopyFixLine->setEnabled(last_table_ && HasLineToPaste(*last_table_));
 }
 
 void TForm1::SortComboBoxChange() {
@@ -465,7 +514,7 @@ void TForm1::ShowLoadSummary() {
   for (std::size_t row = 0; row < files.RowCount(); ++row) {
     lines.append(QFile::decodeName(QByteArray::fromStdString(chanxref::SummaryLine(files, row))));
   }
-  LoadSummary->setText(lines.join(QLatin1Char('\n')));
+  LoadSummary->SetLines(lines);
 }
 
 QLineEdit* TForm1::SlotEdit(int tag) const {

@@ -2,7 +2,11 @@
 // The program's one window. It binds the core to Qt and nothing more: each
 // handler calls the core and writes through the pane; loaded data lives in
 // the core's program-wide state. Controls are named members placed at fixed
-// pixel positions; they keep their geometry when the window is resized.
+// pixel positions, which are the window's layout as it opens; when the
+// window is resized, the pane takes the room gained or gives up the room
+// lost, with the status line under it, and every other control keeps its
+// place. It opens with the form's size and position where the screen has
+// room for them, else as large as the screen allows.
 
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +27,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class MemoView;
+class StatusLine;
 class TableWindow;
 class TunerDialog;
 class UpDownSelector;
@@ -87,7 +92,7 @@ class TForm1 : public QWidget {
   QPushButton* ShowLineup;
   DropDown* SortComboBox;
   QLabel* Label15;
-  QLabel* LoadSummary;  // below Memo1: what each slot's last load read
+  StatusLine* LoadSummary;  // below Memo1: what each slot's last load read
   QComboBox* ReportComboBox;  // a plain list: no typing
   QPushButton* ShowReport;
   QPushButton* CopyAsCsv;
@@ -108,6 +113,7 @@ class TForm1 : public QWidget {
   void CopyAsCsvClick();
   void OpenAsTableClick();
   void CopyFixLineClick();
+  void LoadSummaryClick();
   void DeviceUpDownClick();
   void DataSourcesChange();
   void RefreshPropertyPanels();
@@ -125,6 +131,9 @@ class TForm1 : public QWidget {
     }
   }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // The constructor's steps: the form, its controls where the original
   // form had them, the tab order, the handlers, and the drop-downs that
@@ -136,6 +145,11 @@ class TForm1 : public QWidget {
   void ConnectHandlers();
   void FollowLists();
   void CreateOpenDialog();
+  // The window's opening size and place on a screen too small for the
+  // form's.
+  void FitToScreen();
+  // Memo1 and the status line fill the window's size.
+  void LayOutPane();
   // Runs a table view into the pane through the handler edge and keeps the
   // table it printed for CopyAsCsvClick.
   void ShowTableView(chanxref::ViewId view);

@@ -66,15 +66,27 @@ void GridModel::SetTable(chanxref::Table table) {
   const CodePage& page = Page();
 
   marks_.resize(rows);
-  unmatched_ = 0;
-  conflicts_ = 0;
+  mark_counts_.fill(0);
+  for (std::vector<ActionCount>& actions : actions_) actions.clear();
+  const auto action_column = std::find(table_.columns.begin(), table_.columns.end(), kActionColumn);
+  const auto action = static_cast<std::size_t>(action_column - table_.columns.begin());
   folded_.clear();
   starts_.clear();
   starts_.reserve(rows * columns + 1);
   table_.ForEachRow([&](std::size_t r, const chanxref::CellValue* cells) {
     marks_[r] = table_.Mark(r, cells);
-    if (marks_[r] == chanxref::RowMark::Unmatched) ++unmatched_;
-    if (marks_[r] == chanxref::RowMark::Conflict) ++conflicts_;
+    ++mark_counts_[Slot(marks_[r])];
+    if (action < columns) {
+      std::vector<ActionCount>& counts = actions_[Slot(marks_[r])];
+      const std::string_view word = cells[action].value_or("");
+      const auto known = std::find_if(counts.begin(), counts.end(),
+                                      [word](const ActionCount& count) { return count.first == word; });
+      if (known == counts.end()) {
+        counts.emplace_back(word, 1);
+      } else {
+        ++known->second;
+      }
+    }
     for (std::size_t c = 0; c < columns; ++c) {
       starts_.push_back(folded_.size());
       for (const char byte : cells[c].value_or("")) folded_ += page.fold[static_cast<unsigned char>(byte)];
@@ -129,9 +141,9 @@ void GridModel::SetProblemsOnly(bool on) {
   endResetModel();
 }
 
-void GridModel::SetTints(const QColor& unmatched, const QColor& conflict) {
-  unmatched_tint_ = unmatched;
-  conflict_tint_ = conflict;
+void GridModel::SetTint(chanxref::RowMark mark, const QColor& tint) {
+  if (mark == chanxref::RowMark::Clean) return;
+  tints_[Slot(mark)] = tint;
   if (rowCount() > 0 && columnCount() > 0) {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
   }
@@ -152,12 +164,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return DecodeBytes(table_.Cell(row, column));
     case Qt::BackgroundRole:
-      switch (marks_[row]) {
-        case chanxref::RowMark::Unmatched: return unmatched_tint_;
-        case chanxref::RowMark::Conflict: return conflict_tint_;
-        case chanxref::RowMark::Clean: return {};
-      }
-      return {};
+      if (marks_[row] == chanxref::RowMark::Clean) return {};
+      return tints_[Slot(marks_[row])];
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::AlignVCenter | (numeric_[column] ? Qt::AlignRight : Qt::AlignLeft));
     default: return {};

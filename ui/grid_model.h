@@ -15,13 +15,20 @@
 // Filtering: a row stays when one of its cells, as the grid shows it,
 // contains the filter text, ignoring letter case; "problems only" keeps the
 // rows not marked clean. Both apply to the sorted order.
+//
+// Marks: each row has the mark its table gives it (chanxref::RowMark), a
+// tint by its mark, and, in a table whose rows say what to do in an
+// "Action" column (the fixes), the rows of each mark are counted by their
+// action, in the words of that column.
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/tables/table_model.h"
@@ -36,7 +43,8 @@ class GridModel : public QAbstractTableModel {
 
   void SetFilter(const QString& text);
   void SetProblemsOnly(bool on);
-  void SetTints(const QColor& unmatched, const QColor& conflict);
+  // The tint of the rows of each mark but Clean, which have none.
+  void SetTint(chanxref::RowMark mark, const QColor& tint);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -47,10 +55,19 @@ class GridModel : public QAbstractTableModel {
   // The table's row numbers in the order shown.
   const std::vector<std::size_t>& ShownRows() const { return shown_; }
   bool Numeric(int column) const { return numeric_[static_cast<std::size_t>(column)]; }
-  std::size_t UnmatchedCount() const { return unmatched_; }
-  std::size_t ConflictCount() const { return conflicts_; }
+  // The rows of each mark, in the whole table.
+  std::size_t MarkCount(chanxref::RowMark mark) const { return mark_counts_[Slot(mark)]; }
+  // The rows of a mark by their action, each action once, in the order the
+  // table first gives it; empty for a table without actions.
+  using ActionCount = std::pair<std::string, std::size_t>;
+  const std::vector<ActionCount>& ActionCounts(chanxref::RowMark mark) const { return actions_[Slot(mark)]; }
+
+  // The column that holds each row's action.
+  static constexpr std::string_view kActionColumn = "Action";
 
  private:
+  static constexpr std::size_t kMarks = 4;
+  static std::size_t Slot(chanxref::RowMark mark) { return static_cast<std::size_t>(mark); }
   std::string_view Folded(std::size_t row, std::size_t column) const;
   bool Matches(std::size_t row) const;
   void Order(int column, Qt::SortOrder order);
@@ -64,14 +81,13 @@ class GridModel : public QAbstractTableModel {
   std::string folded_;
   std::vector<std::size_t> starts_;
   std::vector<bool> numeric_;
-  std::size_t unmatched_ = 0;
-  std::size_t conflicts_ = 0;
+  std::array<std::size_t, kMarks> mark_counts_{};
+  std::array<std::vector<ActionCount>, kMarks> actions_;
+  std::array<QColor, kMarks> tints_;
 
   std::vector<std::size_t> order_;  // every row, sorted
   std::vector<std::size_t> shown_;  // the rows of order_ that pass the filter
   std::string filter_;              // folded bytes
   bool filter_possible_ = true;     // false: the text holds a character no cell can show
   bool problems_only_ = false;
-  QColor unmatched_tint_;
-  QColor conflict_tint_;
 };

@@ -170,7 +170,7 @@ const std::vector<FileFormat>& FileFormats() {
       {.slot = kZap2ItSlot,
        .name = "XMLTV guide",
        .kind = "an XMLTV guide",
-       .dialog_filter = "XMLTV guide (*.xml) (*.XML)",
+       .dialog_filter = "XMLTV guide (*.xml *.xml.gz) (*.XML *.XML.GZ)",
        .looks_like = LooksLikeGuide,
        .load = TryLoadXmltv,
        .no_records = [](const ReadNotes&) {

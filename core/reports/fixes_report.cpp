@@ -163,8 +163,13 @@ class FixesBuilder {
     for (const FixActionName& action : kFixActions) {
       table_.summary.emplace_back(action.name, counts_[static_cast<std::size_t>(action.action)]);
     }
-    table_.fix_line = changes_.empty() ? std::string()
-                                       : PhysicalOverridesLine(key_, PhysicalOverridesWith(physical_overrides_, changes_));
+    if (changes_.empty()) {
+      table_.fix_line = std::string();
+      return;
+    }
+    const std::string overrides = PhysicalOverridesWith(physical_overrides_, changes_);
+    table_.fix_line = PhysicalOverridesLine(key_, overrides);
+    table_.fix_line_entries = ReadSageLineup(overrides).size();
   }
 
  private:

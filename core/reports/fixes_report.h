@@ -53,11 +53,11 @@ struct FixActionName {
 };
 inline constexpr FixActionName kFixActions[] = {
     {FixAction::Keep, "keep", RowMark::Clean},
-    {FixAction::Set, "set", RowMark::Conflict},
-    {FixAction::Change, "change", RowMark::Conflict},
+    {FixAction::Set, "set", RowMark::Fix},
+    {FixAction::Change, "change", RowMark::Fix},
     {FixAction::Ambiguous, "ambiguous", RowMark::Conflict},
     {FixAction::NotInLineup, "not in lineup", RowMark::Conflict},
-    {FixAction::NoChannel, "no channel", RowMark::Unmatched},
+    {FixAction::NoChannel, "no channel", RowMark::Conflict},
 };
 static_assert([] {
   for (std::size_t i = 0; i < std::size(kFixActions); ++i) {

@@ -48,9 +48,10 @@
 namespace chanxref {
 
 // How a row reads at a glance: a clean match; a row where a join or every
-// rule found nothing; or a finding that needs the user's choice or action
-// (an ambiguous match, a conflict, a disagreement).
-enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict };
+// rule found nothing; a finding that needs the user's choice or action
+// (an ambiguous match, a conflict, a disagreement); or a change that the
+// table's line to paste makes for the user (fix_line).
+enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict, Fix };
 
 // A cell's bytes; nullopt for a missing cell (a join found nothing).
 using CellValue = std::optional<std::string_view>;
@@ -104,6 +105,8 @@ class Table {
   // The line a report tells the user to paste into a settings file, for
   // a report that ends in one; empty when there is nothing to paste.
   std::optional<std::string> fix_line;
+  // How many entries (stations) that line sets.
+  std::size_t fix_line_entries = 0;
 
   // Rows read from a source, shared with the table's copies.
   void SetRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }
