@@ -325,7 +325,7 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
         failed = true;
       }
     } catch (const Error& error) {
-      std::string text = ErrorBoxText(error);
+      std::string text = ErrorText(error);
       text = text.starts_with(in_dir) ? text.substr(in_dir.size()) : file.name + ": " + text;
       e.err += "chanxref-cli: " + text + "\n";
       failed = true;
@@ -360,7 +360,7 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
       const ref::LineupResult lineup = ref::LineupView(provider, id, DataSourceList.Count(), 0);
       print(lineup.lines, "");
       if (lineup.error) {
-        e.err += "chanxref-cli: " + *lineup.error + ".\n";
+        e.err += "chanxref-cli: " + *lineup.error + "\n";
         e.status = 1;
         break;
       }
@@ -1027,7 +1027,7 @@ std::vector<CliCase> CliCases() {
        {"zap2it"},
        // The failed load says why; the view then runs and refuses.
        Expected{1, "",
-                "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times.\n"
+                "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times\n"
                 "You must first identify a valid Zap2It text file.\n"}},
       {"BrokenGuide",
        [](const fs::path& dir) {
@@ -1136,7 +1136,7 @@ TEST(BadInputCliText, FailedDefaultsWriteTheirLinesAndTheViewsRun) {
   WriteFile(dir.Root() / "Sage.properties", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
   const CliRun run = RunCliIn(dir.Root(), {"zap2it", "silicondust", "devices"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: Not a regular file.\n"
+  EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: Not a regular file\n"
                      "chanxref-cli: SiliconDust.txt: Is a directory\n"
                      "You must first identify a valid Zap2It text file.\n"
                      "You must first identify the SiliconDust text file.\n");
@@ -1150,7 +1150,7 @@ TEST(BadInputCliText, ConversionErrorKeepsNulBytes) {
   WriteHighBytes(dir.Root());
   const CliRun run = RunCliIn(dir.Root(), {"lineup"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "chanxref-cli: '1\0' is not a valid integer value.\n"s);
+  EXPECT_EQ(run.err, "chanxref-cli: '1\0' is not a valid integer value\n"s);
   EXPECT_EQ(run.out,
             "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
             "--------- ------- -------- ------------ ----- -------- -------\n");
@@ -1250,7 +1250,7 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
       EXPECT_EQ(run.err, "You must first identify a valid Zap2It text file.\n");
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + ".\n"
+      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + "\n"
                          "You must first identify a valid Zap2It text file.\n");
     }
   }

@@ -265,7 +265,7 @@ TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
   const CliRun broken = Cli({"--dir", dir, "--zap2it", guide, "zap2it"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.out, kZap2ItOut);
-  EXPECT_EQ(broken.err, "chanxref-cli: " + guide + ": line 3, column 3: mismatched tag.\n");
+  EXPECT_EQ(broken.err, "chanxref-cli: " + guide + ": line 3, column 3: mismatched tag\n");
 }
 
 // Explicit loads run after the defaults, in command-line order, each setting
@@ -411,12 +411,12 @@ TEST_F(CliTest, Errors) {
     std::string out, err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "zap2it"}, kZap2ItOut, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--dir", bad, "zap2it"}, kZap2ItOut, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file\n"},
       {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--frq", fifo, "zap2it"}, kZap2ItOut,
-       "chanxref-cli: " + fifo + ": Not a regular file.\n"},
+       "chanxref-cli: " + fifo + ": Not a regular file\n"},
       {{"--no-defaults", "--zap2it", bad + "/Zap2It.txt", "--properties", bad + "/Sage.properties", "--sort",
         "Override", "zap2it", "lineup", "zap2it"},
-       kZap2ItOut + kLineupHead, "chanxref-cli: '' is not a valid integer value.\n"},
+       kZap2ItOut + kLineupHead, "chanxref-cli: '' is not a valid integer value\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -438,9 +438,9 @@ TEST_F(CliTest, ErrorLinesNameTheFile) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--dir", bad + "/", "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--no-defaults", "--silicondust", fifo, "silicondust"}, "chanxref-cli: " + fifo + ": Not a regular file.\n"},
+      {{"--dir", bad, "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file\n"},
+      {{"--dir", bad + "/", "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file\n"},
+      {{"--no-defaults", "--silicondust", fifo, "silicondust"}, "chanxref-cli: " + fifo + ": Not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -453,7 +453,7 @@ TEST_F(CliTest, ErrorLinesNameTheFile) {
   fs::current_path(bad);
   const CliRun bare = Cli({"silicondust"});
   fs::current_path(cwd);
-  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file.\n" + kHDHRNotice);
+  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file\n" + kHDHRNotice);
 }
 
 // The load summary says, per slot, what was read as what, how many records
@@ -477,7 +477,7 @@ TEST_F(CliTest, FilesSaysWhatWasLoaded) {
   r = Cli({"--dir", odd, "--properties", odd + "/none.properties", "files"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "Zap2It: " + odd + "/Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered "
+            "Zap2It: " + odd + "/Zap2It.txt (Zap2It page): 0 stations: no stnNum= links: a page saved as rendered "
             "text: save the page's HTML source\n"
             "SiliconDust: " + odd + "/SiliconDust.txt (SiliconDust scan): 0 programs: this looks like a Sage "
             "properties file\n"
@@ -512,7 +512,7 @@ TEST_F(CliTest, NamedFilesWithoutRecords) {
        "chanxref-cli: " + dir + "/Sage.properties: this looks like a Sage properties file\n"
        "chanxref-cli: " + odd + "/empty.txt: empty file\n"},
       {{"--dir", dir, "--zap2it", odd + "/page.txt", "--properties", odd + "/empty.txt", "files"}, "",
-       "chanxref-cli: " + odd + "/page.txt: no `stnNum=` links: a page saved as rendered text: save the page's HTML "
+       "chanxref-cli: " + odd + "/page.txt: no stnNum= links: a page saved as rendered text: save the page's HTML "
        "source\n"
        "chanxref-cli: " + odd + "/empty.txt: empty file\n"},
       {{"--dir", odd, "--zap2it", dir + "/Zap2It.txt", "--silicondust", dir + "/SiliconDust.txt", "--frq",
@@ -680,7 +680,7 @@ TEST_F(CliTest, TextInTheTerminalsEncoding) {
   // An error that quotes a file's bytes is in the same encoding.
   const CliRun r = Cli({"--dir", quebec, "--encoding", "utf-8", "--sort", "Override", "lineup"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "chanxref-cli: '\u00e9' is not a valid integer value.\n");
+  EXPECT_EQ(r.err, "chanxref-cli: '\u00e9' is not a valid integer value\n");
   const CliRun unknown = Cli({"--dir", quebec, "--encoding", "latin1", "zap2it"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),

@@ -130,7 +130,7 @@ std::string Guide(const std::vector<std::string>& ids) {
 }
 
 const std::string kChannelListNote =
-    "the tuner's channel list (`lineup.xml`/`lineup.json`): it has no physical channels or program numbers; save a "
+    "the tuner's channel list (lineup.xml/lineup.json): it has no physical channels or program numbers; save a "
     "scan log instead (see README)";
 
 std::string LineupXml(bool one_line_each) {
@@ -182,11 +182,11 @@ const std::vector<SummaryCase>& SummaryCases() {
        "(SiliconDust scan): 0 programs: this looks like an XMLTV guide", RowMark::Conflict},
       // XML of another root in the guide's slot.
       {"XmltvLineups", kZap2ItSlot, lineups,
-       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+       "(Zap2It page): 0 stations: XML whose root is <xmltv-lineups>, not an XMLTV guide's <tv>", RowMark::Conflict},
       {"CompressedXmltvLineups", kZap2ItSlot, test::Gzip(lineups),
-       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+       "(Zap2It page): 0 stations: XML whose root is <xmltv-lineups>, not an XMLTV guide's <tv>", RowMark::Conflict},
       {"Utf16XmltvLineups", kZap2ItSlot, test::Utf16(lineups),
-       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+       "(Zap2It page): 0 stations: XML whose root is <xmltv-lineups>, not an XMLTV guide's <tv>", RowMark::Conflict},
       {"XmltvLineupsInTheTunerSlot", kSiliconDustSlot, lineups, "(SiliconDust scan): 0 programs: no <Program> elements",
        RowMark::Conflict},
       // The tuner's channel list, in the tuner's slot even where the scan's

@@ -112,6 +112,7 @@ std::string Joined(const std::vector<std::string>& names) {
 
 Table FilesTable() {
   Table table({"Slot", "File", "Format", "Records", "Diagnosis", "PassedOver", "Device"});
+  table.verbatim_columns = {1, 5};
   for (const FileSlot& slot : FileSlots()) {
     const SlotLoad& load = SlotLoads[slot.tag];
     const std::optional<std::string_view> file =
@@ -139,18 +140,23 @@ namespace {
 // "SLOT: FILE (FORMAT): RECORDS[: DIAGNOSIS][; DEVICE]", or "SLOT: no file
 // read" with the name and reason of a load that found none; then the entries
 // start-up passed over.
-std::string SummaryLine(const Table& table, std::size_t row) {
-  std::string line = std::string(table.Cell(row, 0)) + ": ";
+MixedText SummaryLine(const Table& table, std::size_t row) {
+  MixedText line(std::string(table.Cell(row, 0)) + ": ");
   if (table.Missing(row, 2)) {
     line += "no file read";
-    if (!table.Missing(row, 1)) line += " (" + std::string(table.Cell(row, 1)) + ": " + std::string(table.Cell(row, 4)) + ")";
+    if (!table.Missing(row, 1)) {
+      line += " (";
+      line.AddVerbatim(table.Cell(row, 1)) += ": " + std::string(table.Cell(row, 4)) + ")";
+    }
   } else {
-    line += std::string(table.Cell(row, 1)) + " (" + std::string(table.Cell(row, 2)) + "): " +
-            std::string(table.Cell(row, 3));
+    line.AddVerbatim(table.Cell(row, 1)) += " (" + std::string(table.Cell(row, 2)) + "): " + std::string(table.Cell(row, 3));
     if (!table.Cell(row, 4).empty()) line += ": " + std::string(table.Cell(row, 4));
   }
   if (!table.Cell(row, 6).empty()) line += "; " + std::string(table.Cell(row, 6));
-  if (!table.Cell(row, 5).empty()) line += "; passed over " + std::string(table.Cell(row, 5));
+  if (!table.Cell(row, 5).empty()) {
+    line += "; passed over ";
+    line.AddVerbatim(table.Cell(row, 5));
+  }
   return line;
 }
 
@@ -164,11 +170,11 @@ std::string NoRecordsDiagnosis(int tag) {
   return none ? ReadDiagnosis(*slot, SlotLoads[tag], none) : std::string();
 }
 
-std::string SlotSummary(int tag) { return SummaryLine(FilesTable(), static_cast<std::size_t>(tag)); }
+std::string SlotSummary(int tag) { return SummaryLine(FilesTable(), static_cast<std::size_t>(tag)).text; }
 
 void PrintFilesTable(const Table& table, TextPane& pane) {
   pane.ClearPane();
-  for (std::size_t row = 0; row < table.RowCount(); ++row) pane.AddLine(SummaryLine(table, row));
+  for (std::size_t row = 0; row < table.RowCount(); ++row) pane.AddMixedLine(SummaryLine(table, row));
 }
 
 }  // namespace chanxref

@@ -53,7 +53,7 @@ std::string TunerChannelList(const FileHead& head) {
   const bool json = first != std::string_view::npos && text[first] == '[' && Has(text, "\"GuideNumber\"") &&
                     !Has(text, "\"ProgramNumber\"");
   if (!xml && !json) return {};
-  return "the tuner's channel list (`lineup.xml`/`lineup.json`): it has no physical channels or program numbers; "
+  return "the tuner's channel list (lineup.xml/lineup.json): it has no physical channels or program numbers; "
          "save a scan log instead (see README)";
 }
 
@@ -62,7 +62,7 @@ std::string OtherXmlRoot(const FileHead& head) {
   if (!head.text.starts_with("<?xml")) return {};
   const std::optional<std::string> root = XmlRootName(head.bytes);
   if (!root || *root == "tv") return {};
-  return "XML whose root is `" + *root + "`, not an XMLTV guide `tv`";
+  return "XML whose root is <" + *root + ">, not an XMLTV guide's <tv>";
 }
 
 std::string CompressedNotGuide(const FileHead& head) {
@@ -183,7 +183,7 @@ const std::vector<FileFormat>& FileFormats() {
        .looks_like = [](std::string_view head) { return Has(head, "stnNum="); },
        .load = LoadZap2It,
        .no_records = [](const ReadNotes&) {
-         return std::string("no `stnNum=` links: a page saved as rendered text: save the page's HTML source");
+         return std::string("no stnNum= links: a page saved as rendered text: save the page's HTML source");
        }},
   };
   return formats;
