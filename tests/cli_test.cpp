@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/terminal.h"
 #include "core/state/state.h"
 #include "tests/state_fixtures.h"
 
@@ -685,6 +687,128 @@ TEST_F(CliTest, TextInTheTerminalsEncoding) {
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
             "chanxref-cli: unknown encoding: latin1; accepted: windows-1252, utf-8");
+}
+
+// The locale's character set by its name alone: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty names it.
+TEST(CliLocaleTest, Utf8ByTheNameOfTheLocale) {
+  struct Case {
+    const char *lc_all, *lc_ctype, *lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "xx_YY.UTF-8", true},
+      {"", "", "xx_YY.UTF-8", true},
+      {nullptr, "C.utf8", "C", true},
+      {"C", "C.UTF-8", "C.UTF-8", false},
+      {nullptr, "POSIX", "en_US.UTF-8", false},
+      {"de_DE.ISO-8859-15@euro", nullptr, nullptr, false},
+      {"sr_RS.UTF-8@latin", nullptr, nullptr, true},
+      {"en_US.Utf_8", nullptr, nullptr, true},
+      {"en_US", nullptr, nullptr, false},
+      {"UTF-8", nullptr, nullptr, false},
+      {"en_US.UTF-16", nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "(unset)") + " " + (c.lc_ctype ? c.lc_ctype : "(unset)") + " " +
+                 (c.lang ? c.lang : "(unset)"));
+    EXPECT_EQ(LocaleIsUtf8(c.lc_all, c.lc_ctype, c.lang), c.utf8);
+  }
+}
+
+// Names with accents in every encoding of the terminal: the loaded texts
+// (Windows-1252) decoded under a UTF-8 locale, installed or not, or with
+// --encoding utf-8, one character per byte so that the columns stay in line;
+// the file names and the command line's words as their bytes, always; stderr
+// in the same encoding as stdout.
+TEST_F(CliTest, AccentedNamesInTheTerminalsEncoding) {
+  const std::string videos = temp_.Folder(
+      "Vid\xc3\xa9os",
+      {{"Zap2It.txt", Zap2ItPage({{"10436", "2.1", "Qu\xe9" "bec"}, {"10437", "3", "\x80 TV"}})},
+       {"Caf\xc3\xa9 0-0.frq", Frq("2")},
+       {"Sage.properties", Crlf({"epg/channel_lineups/Vid\xe9otron=10436,2;",
+                                 "mmc/encoders/31035317/100/0/provider_id=Vid\xe9otron",
+                                 "mmc/encoders/31035317/video_capture_device_name=T\xe9l\xe9 Tuner",
+                                 "mmc/encoders/31035317/video_capture_device_num=0"})}});
+  struct Case {
+    std::vector<std::string> environment, options;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {{"LC_ALL=C"}, {}, false},
+      {{}, {}, false},
+      {{"LANG=xx_YY.UTF-8"}, {}, true},
+      {{"LANG=C", "LC_CTYPE=xx_YY.utf8"}, {}, true},
+      {{"LC_ALL=C.UTF-8", "LANG=C"}, {}, true},
+      {{"LC_ALL=C"}, {"--encoding", "utf-8"}, true},
+      {{"LANG=xx_YY.UTF-8"}, {"--encoding=windows-1252"}, false},
+  };
+  const std::string files = "Zap2It: " + videos + "/Zap2It.txt (Zap2It page): 2 stations\n"
+                            "SiliconDust: no file read (" + videos + "/SiliconDust.txt: No such file or directory)\n"
+                            "Sage scan: " + videos + "/Caf\xc3\xa9 0-0.frq (Sage scan file): 1 channel\n"
+                            "Properties: " + videos + "/Sage.properties (Sage properties): 1 provider, "
+                            "0 data sources, 1 device\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.environment) + " " + ::testing::PrintToString(c.options));
+    const auto text = [&c](const std::string& windows1252, const std::string& utf8) {
+      return c.utf8 ? utf8 : windows1252;
+    };
+    const auto run = [&](std::vector<std::string> args) {
+      std::vector<std::string> line = {"-i"};
+      line.insert(line.end(), c.environment.begin(), c.environment.end());
+      line.push_back(CHANXREF_CLI_PATH);
+      line.insert(line.end(), c.options.begin(), c.options.end());
+      line.insert(line.end(), {"--dir", videos});
+      line.insert(line.end(), args.begin(), args.end());
+      return test::RunProgram(root, "/usr/bin/env", line);
+    };
+    CliRun r = run({"zap2it", "files"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Sta Name Channel StnNum\n-------- ------- ------\n" +
+                         text("Qu\xe9" "bec  ", "Qu\u00e9" "bec  ") + "     2.1  10436\n" +
+                         text("\x80 TV    ", "\u20ac TV    ") + "       3  10437\n" + files);
+    if (c.utf8) {
+      // Each line of the table is as many characters long as its header.
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line) && !line.starts_with("Zap2It:");) {
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char b) { return (b & 0xC0) != 0x80; }), 23) << line;
+      }
+    }
+    r = run({"fixes"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "No capture device is named like Caf\xc3\xa9 0-0.frq: pick the provider of the tuner that "
+                     "scanned it. Providers and their devices: " +
+                         text("Vid\xe9otron: T\xe9l\xe9 Tuner (T\xe9l\xe9 Tuner-0-*.frq)",
+                              "Vid\u00e9otron: T\u00e9l\u00e9 Tuner (T\u00e9l\u00e9 Tuner-0-*.frq)") +
+                         ".\n");
+    r = run({"--provider", "Vid\xc3\xa9o", "lineup"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "chanxref-cli: unknown provider: Vid\xc3\xa9o; providers: " +
+                         text("Vid\xe9otron", "Vid\u00e9otron") + "\n" + kTryHelp);
+  }
+}
+
+// The machine formats are UTF-8 whatever the terminal: file names as their
+// bytes where they are UTF-8, decoded as the loaded texts where they are not.
+TEST_F(CliTest, FileNamesInTheMachineFormats) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Vid\xc3\xa9os.txt", "Vid\u00e9os.txt"},
+      {"Vid\xe9os.txt", "Vid\u00e9os.txt"},
+      {"\x80.txt", "\u20ac.txt"},
+  };
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(name);
+    WriteFile(root + "/" + name, kZap2It);
+    CliRun r = Cli({"--no-defaults", "--zap2it", root + "/" + name, "--format", "csv", "files"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\nSiliconDust")),
+              "Slot,File,Format,Records,Diagnosis,PassedOver,Device\r\nZap2It," + root + "/" + shown +
+                  ",Zap2It page,3 stations,,,");
+    r = Cli({"--no-defaults", "--zap2it", root + "/" + name, "--format", "json", "files"});
+    EXPECT_NE(r.out.find("\"File\":\"" + root + "/" + shown + "\""), std::string::npos) << r.out;
+  }
 }
 
 // The program passes RunCli's status out and reads the current folder when
