@@ -15,7 +15,6 @@
 #include "cli/terminal.h"
 #include "core/loading/load_summary.h"
 #include "core/loading/loading.h"
-#include "core/loading/slot_list.h"
 #include "core/sage/sage_names.h"
 #include "core/state/state.h"
 #include "core/text/errors.h"

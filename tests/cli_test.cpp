@@ -790,6 +790,35 @@ TEST_F(CliTest, AccentedNamesInTheTerminalsEncoding) {
   }
 }
 
+// The fixes' title quotes the scan file that names the provider's device:
+// the device's name is a loaded text, the file's name its own bytes, here
+// Windows-1252 ones as Sage's device names give them; JSON, which must be
+// UTF-8, decodes them.
+TEST_F(CliTest, FixesTitleQuotesTheScanFileAsItsBytes) {
+  const std::string tuner = temp_.Folder(
+      "tuner", {{"Zap2It.txt", kZap2It},
+                {"T\xe9l\xe9 Tuner-0-0.frq", Frq("2")},
+                {"Sage.properties", Crlf({"epg/channel_lineups/Vid\xe9otron=10,2;",
+                                          "mmc/encoders/31035317/100/0/provider_id=Vid\xe9otron",
+                                          "mmc/encoders/31035317/video_capture_device_name=T\xe9l\xe9 Tuner",
+                                          "mmc/encoders/31035317/video_capture_device_num=0"})}});
+  const std::string rest = " Tuner-0-0.frq is named after; no data source serves it, so Sage tunes nothing for it";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"windows-1252", "Fixes for provider Vid\xe9otron: the provider of T\xe9l\xe9 Tuner, which T\xe9l\xe9" + rest},
+      {"utf-8", "Fixes for provider Vid\u00e9otron: the provider of T\u00e9l\u00e9 Tuner, which T\xe9l\xe9" + rest},
+  };
+  for (const auto& [encoding, title] : cases) {
+    const CliRun r = Cli({"--dir", tuner, "--encoding", encoding, "fixes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), title);
+  }
+  const CliRun json = Cli({"--dir", tuner, "--format", "json", "fixes"});
+  EXPECT_NE(json.out.find("\"title\":\"Fixes for provider Vid\u00e9otron: the provider of T\u00e9l\u00e9 Tuner, "
+                          "which T\u00e9l\u00e9" + rest + "\""),
+            std::string::npos)
+      << json.out;
+}
+
 // The machine formats are UTF-8 whatever the terminal: file names as their
 // bytes where they are UTF-8, decoded as the loaded texts where they are not.
 TEST_F(CliTest, FileNamesInTheMachineFormats) {

@@ -19,7 +19,6 @@ namespace chanxref {
 struct TextSpan {
   std::size_t start = 0;
   std::size_t size = 0;
-  friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 
 // A text and its verbatim spans, built piece by piece. A text made of
