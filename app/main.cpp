@@ -59,11 +59,8 @@ void ReleaseMessages(QtMessageHandler handler) {
 int main(int argc, char** argv) {
   // --help and --version answer without a display.
   WindowArgs args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h" || arg == "--version") {
-      return ParseWindowArgs({arg}, args, std::cout, std::cerr).value_or(0);
-    }
+  if (const std::vector<std::string> given(argv + 1, argv + argc); chanxref::AskedFor(given) != chanxref::Asked::Run) {
+    return ParseWindowArgs(given, args, std::cout, std::cerr).value_or(0);
   }
   const QtMessageHandler qt_handler = qInstallMessageHandler(HoldMessage);
   QApplication application(argc, argv);

@@ -153,7 +153,7 @@ std::string Refusal(const ViewInfo& view) {
 
 BuiltView Run(const ViewInfo& view, const ViewContext& context) {
   std::string refusal = Refusal(view);
-  if (!refusal.empty()) return {std::move(refusal), {}, {}, nullptr};
+  if (!refusal.empty()) return {MixedText(std::move(refusal)), {}, {}, nullptr};
   BuiltView built = view.build(context);
   built.table.view = view.name;
   built.table.caption = view.caption;
@@ -173,7 +173,7 @@ BuiltView BuildView(ViewId id, const ViewContext& context) {
 std::optional<Table> ShowView(ViewId id, TextPane& pane, const ViewContext& context) {
   BuiltView built = Run(View(id), context);
   if (!built.refusal.empty()) {
-    pane.ShowNotice(built.refusal);
+    pane.ShowMixedNotice(built.refusal);
     return std::nullopt;
   }
   built.print(built.table, pane);

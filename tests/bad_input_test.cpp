@@ -295,9 +295,11 @@ CliRun RunCliIn(const fs::path& dir, std::vector<std::string> args) {
 }
 
 // ---------------------------------------------------------------------------
-// What chanxref-cli prints for a folder, by the plain models of the views:
-// the four default files loaded in start-up order, the first provider, the
-// sort on column 0; the panels (a format of the CLI's own) by core itself.
+// What chanxref-cli prints for a folder, run there with no --dir: the four
+// default files loaded in start-up order, the first provider, the sort on
+// column 0. The views with a plain model (the four tables) by their models;
+// every other view (the panels, the reports, the load summary) by core
+// itself, with the command line's refusals.
 
 struct Expected {
   int status = 0;
@@ -305,37 +307,40 @@ struct Expected {
   std::string err;
 };
 
+// Every view the command line knows, in the order of the view list.
+std::vector<std::string> AllViews() {
+  std::vector<std::string> names;
+  for (const ViewInfo& view : Views()) names.emplace_back(view.name);
+  return names;
+}
+
 Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) {
   ResetState();
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
   Expected e;
   // A default file that fails to load, or that is there and is no file,
   // writes its line by its bare name; the loads and views go on, and the
   // status is 1 at the end.
   bool failed = false;
-  const std::string in_dir = dir.string() + "/";
-  for (const StartupFile& file : StartupFiles(dir.string())) {
-    if (file.name.empty()) continue;
-    const std::string path = in_dir + file.name;
+  for (const StartupFile& file : StartupFiles(".")) {
     try {
-      const bool read = LoadSlot(file.tag, path);
+      const bool read = LoadStartupFile(file, file.name);
       std::error_code missing;
-      if (!read) (void)fs::status(path, missing);
-      if (!read && missing != std::errc::no_such_file_or_directory) {
+      if (!read && !file.name.empty()) (void)fs::status(file.name, missing);
+      if (!read && !file.name.empty() && missing != std::errc::no_such_file_or_directory) {
         e.err += "chanxref-cli: " + file.name + ": " + SlotLoads[file.tag].missing_reason + "\n";
         failed = true;
       }
+    } catch (const FormatError& error) {
+      e.err += "chanxref-cli: " + error.Text() + "\n";
+      failed = true;
     } catch (const Error& error) {
-      std::string text = ErrorBoxText(error);
-      text = text.starts_with(in_dir) ? text.substr(in_dir.size()) : file.name + ": " + text;
-      e.err += "chanxref-cli: " + text + "\n";
+      e.err += "chanxref-cli: " + file.name + ": " + error.Text() + "\n";
       failed = true;
     }
   }
   const int provider = ProviderList.Count() > 0 ? 0 : -1;
-  const char* const notices[] = {"You must first identify a valid Zap2It text file.",
-                                 "You must first identify the SiliconDust text file.",
-                                 "You must first identify the first three files."};
-  const std::string properties_notice = "You must first identify the Sage properties file.";
   auto print = [&e](const std::optional<std::vector<std::string>>& lines, const char* notice) {
     if (!lines) {
       e.err += std::string(notice) + "\n";
@@ -344,46 +349,47 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
     }
     for (const std::string& line : *lines) e.out += line + "\n";
   };
-  for (const std::string& view : views) {
-    if (view == "zap2it") print(ref::Zap2ItView(), notices[0]);
-    if (view == "silicondust") print(ref::HdhrView(SiliconDustList), notices[1]);
-    if (view == "remap") {
-      std::vector<SiliconDustData> renamed = SiliconDustList;
-      print(ref::RemapView(renamed), notices[2]);
-      if (Zap2ItLoaded && SiliconDustLoaded && SageScanLoaded) SiliconDustList = renamed;
-    }
-    if (view == "lineup" && !SagePropertiesLoaded) {
-      e.err += properties_notice + "\n";
+  for (const std::string& name : views) {
+    const ViewInfo& view = *FindView(name);
+    const std::string refusal = MissingFilesNotice(view.cli_needs);
+    if (!refusal.empty()) {
+      e.err += refusal + "\n";
       e.status = 3;
-    } else if (view == "lineup") {
+    } else if (view.id == ViewId::Zap2It) {
+      print(ref::Zap2ItView(), "You must first identify a valid Zap2It text file.");
+    } else if (view.id == ViewId::SiliconDust) {
+      print(ref::HdhrView(SiliconDustList), "You must first identify the SiliconDust text file.");
+    } else if (view.id == ViewId::Remap) {
+      std::vector<SiliconDustData> renamed = SiliconDustList;
+      print(ref::RemapView(renamed), "You must first identify the first three files.");
+      // Core's own renaming pass, which the later views read.
+      LinesPane pane;
+      ShowView(ViewId::Remap, pane, {});
+    } else if (view.id == ViewId::Lineup) {
       const std::string id = provider >= 0 ? ProviderList.Entry(provider) : "";
       const ref::LineupResult lineup = ref::LineupView(provider, id, DataSourceList.Count(), 0);
       print(lineup.lines, "");
       if (lineup.error) {
-        e.err += "chanxref-cli: " + *lineup.error + ".\n";
+        e.err += "chanxref-cli: " + *lineup.error + "\n";
         e.status = 1;
         break;
       }
-    }
-    if (view == "devices" || view == "datasources") {
+    } else {
       LinesPane pane;
-      ShowView(view == "devices" ? ViewId::Devices : ViewId::DataSources, pane, {});
-      if (!SagePropertiesLoaded) {
-        e.err += properties_notice + "\n";
-        e.status = 3;
-      }
+      ShowView(view.id, pane, ProviderContext(provider));
+      for (const std::string& notice : pane.notices) e.err += notice + "\n";
+      if (!pane.notices.empty()) e.status = 3;
       e.out += pane.Text();
     }
   }
   if (failed) e.status = 1;
   ResetState();
+  fs::current_path(cwd);
   return e;
 }
 
 // ---------------------------------------------------------------------------
 // The cases.
-
-const std::string kAllViews[] = {"zap2it", "silicondust", "remap", "devices", "datasources", "lineup"};
 
 // One field value per field of every file, each with NUL and high bytes;
 // names that fold together in Windows-1252 (0xC9 and 0xE9) share an entry.
@@ -903,6 +909,9 @@ struct CliCase {
   std::vector<std::string> views;
   // Set for the errors; the other cases are compared with the model.
   std::optional<Expected> expected;
+  // For a folder too large to load again in the test's process: builds a
+  // smaller one that gives the same state, whose model is taken instead.
+  std::function<void(const fs::path& dir)> stand_in = nullptr;
 };
 
 std::uint64_t AllFour(const fs::path& dir, const std::string& bytes) {
@@ -914,7 +923,7 @@ std::uint64_t AllFour(const fs::path& dir, const std::string& bytes) {
 }
 
 std::vector<CliCase> CliCases() {
-  const std::vector<std::string> all(std::begin(kAllViews), std::end(kAllViews));
+  const std::vector<std::string> all = AllViews();
   std::vector<CliCase> cases = {
       {"EmptyFiles", [](const fs::path& dir) { return AllFour(dir, ""); }, all, std::nullopt},
       {"Garbage", [](const fs::path& dir) { return AllFour(dir, Garbage(1 << 20, 3, false, false)); }, all,
@@ -934,22 +943,15 @@ std::vector<CliCase> CliCases() {
          }
          return kLongLineBytes;
        },
-       all,
+       all, std::nullopt,
        // One station (1, channel 22, no name); one program, all placeholders,
-       // whose name joins that station's placeholder name; no scan channel.
-       Expected{0,
-                "Sta Name Channel StnNum\n-------- ------- ------\n   -          22      1\n"
-                "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum\n"
-                "------ ---------- --------- ------ -------- ---------- ------ ------- ------\n"
-                "     -    -               -      -        -          -      -      22      1\n"
-                "            Remap to:             Sage Scan   HD-HR\n"
-                " Channel   Number   Name   StnNum Frequency Frequency\n"
-                "---------- ------ -------- ------ --------- ---------\n"
-                "Device Name & No | Provider ID | Tuning Mode | Tuning Plugin | Encoder Merit\n"
-                "Data Source | Service Level | EPG Name | Provider ID\n"
-                "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
-                "--------- ------- -------- ------------ ----- -------- -------\n",
-                ""}},
+       // whose name joins that station's placeholder name; no scan channel:
+       // what a megabyte of the same line gives.
+       [](const fs::path& dir) {
+         for (const char* name : {"Zap2It.txt", "SiliconDust.txt", "scan.frq", "Sage.properties"}) {
+           WriteRepeated(dir / name, kLongLineUnit, kMiB);
+         }
+       }},
       {"MillionSlashes",
        [](const fs::path& dir) {
          WriteFile(dir / "Sage.properties", kSlashLine);
@@ -1027,7 +1029,7 @@ std::vector<CliCase> CliCases() {
        {"zap2it"},
        // The failed load says why; the view then runs and refuses.
        Expected{1, "",
-                "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times.\n"
+                "chanxref-cli: Zap2It.txt: line 1, column 5: gzip data that expands more than 100 times\n"
                 "You must first identify a valid Zap2It text file.\n"}},
       {"BrokenGuide",
        [](const fs::path& dir) {
@@ -1094,7 +1096,7 @@ std::vector<CliCase> CliCases() {
 std::uint64_t IdlePeakKb() {
   static const std::uint64_t peak = [] {
     const test::TempDir dir{TempBase()};
-    return RunCliIn(dir.Root(), std::vector<std::string>(std::begin(kAllViews), std::end(kAllViews))).peak_kb;
+    return RunCliIn(dir.Root(), AllViews()).peak_kb;
   }();
   return peak;
 }
@@ -1111,7 +1113,12 @@ TEST_P(BadInputCliTest, GivesTheDefinedResultOrAClearError) {
   const CliRun run = RunCliIn(dir.Root(), c.views);
   RecordProperty("peak_kb", std::to_string(run.peak_kb));
   ASSERT_FALSE(run.timed_out) << "chanxref-cli hung";
-  const Expected expected = c.expected ? *c.expected : ModelOfCli(dir.Root(), c.views);
+  std::optional<test::TempDir> stand_in;
+  if (c.stand_in) {
+    stand_in.emplace(TempBase());
+    c.stand_in(stand_in->Root());
+  }
+  const Expected expected = c.expected ? *c.expected : ModelOfCli(stand_in ? stand_in->Root() : dir.Root(), c.views);
   EXPECT_EQ(run.status, expected.status);
   EXPECT_EQ(run.err, expected.err);
   EXPECT_EQ(run.out.size(), expected.out.size());
@@ -1136,7 +1143,7 @@ TEST(BadInputCliText, FailedDefaultsWriteTheirLinesAndTheViewsRun) {
   WriteFile(dir.Root() / "Sage.properties", GuideHead() + "  <channel id=\"1\">\n</tv>\n");
   const CliRun run = RunCliIn(dir.Root(), {"zap2it", "silicondust", "devices"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: Not a regular file.\n"
+  EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: Not a regular file\n"
                      "chanxref-cli: SiliconDust.txt: Is a directory\n"
                      "You must first identify a valid Zap2It text file.\n"
                      "You must first identify the SiliconDust text file.\n");
@@ -1150,7 +1157,7 @@ TEST(BadInputCliText, ConversionErrorKeepsNulBytes) {
   WriteHighBytes(dir.Root());
   const CliRun run = RunCliIn(dir.Root(), {"lineup"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "chanxref-cli: '1\0' is not a valid integer value.\n"s);
+  EXPECT_EQ(run.err, "chanxref-cli: '1\0' is not a valid integer value\n"s);
   EXPECT_EQ(run.out,
             "  StnNum  Lineup  Override Phy-Override Avail Sta Name Channel\n"
             "--------- ------- -------- ------------ ----- -------- -------\n");
@@ -1250,7 +1257,7 @@ TEST(BadInputRace, CliWhileTheFileIsDeletedOrReplaced) {
       EXPECT_EQ(run.err, "You must first identify a valid Zap2It text file.\n");
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + ".\n"
+      EXPECT_EQ(run.err, "chanxref-cli: Zap2It.txt: "s + std::strerror(ENOENT) + "\n"
                          "You must first identify a valid Zap2It text file.\n");
     }
   }
@@ -1263,13 +1270,19 @@ TEST(BadInputCliText, NonUtf8FolderName) {
   const fs::path dir = root.Root() / "scans-\xe9t\xe9-\xff\xfe\x80";
   fs::create_directory(dir);
   WriteHighBytes(dir);
-  const std::vector<std::string> views = {"zap2it", "silicondust", "remap", "devices", "datasources"};
+  // Every view but the load summary, which names the files by the path
+  // given where the model loads them by their bare names, and the lineup,
+  // whose sort key in these files ends the run
+  // (ConversionErrorKeepsNulBytes).
+  std::vector<std::string> views = AllViews();
+  std::erase(views, "files");
+  std::erase(views, "lineup");
   std::vector<std::string> args = {"--dir", dir.string()};
   args.insert(args.end(), views.begin(), views.end());
   const CliRun run = RunCliIn(root.Root(), args);
   const Expected expected = ModelOfCli(dir, views);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, expected.status);
+  EXPECT_EQ(run.err, expected.err);
   EXPECT_TRUE(run.out == expected.out) << run.out;
   EXPECT_NE(run.out.find("K\0\xc9\xff    "s), std::string::npos);
 }

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/terminal.h"
 #include "core/state/state.h"
 #include "tests/state_fixtures.h"
 
@@ -265,7 +267,7 @@ TEST_F(CliTest, TodaysFilesInTheLoadOptions) {
   const CliRun broken = Cli({"--dir", dir, "--zap2it", guide, "zap2it"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.out, kZap2ItOut);
-  EXPECT_EQ(broken.err, "chanxref-cli: " + guide + ": line 3, column 3: mismatched tag.\n");
+  EXPECT_EQ(broken.err, "chanxref-cli: " + guide + ": line 3, column 3: mismatched tag\n");
 }
 
 // Explicit loads run after the defaults, in command-line order, each setting
@@ -411,12 +413,12 @@ TEST_F(CliTest, Errors) {
     std::string out, err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "zap2it"}, kZap2ItOut, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
+      {{"--dir", bad, "zap2it"}, kZap2ItOut, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file\n"},
       {{"--no-defaults", "--zap2it", dir + "/Zap2It.txt", "--frq", fifo, "zap2it"}, kZap2ItOut,
-       "chanxref-cli: " + fifo + ": Not a regular file.\n"},
+       "chanxref-cli: " + fifo + ": Not a regular file\n"},
       {{"--no-defaults", "--zap2it", bad + "/Zap2It.txt", "--properties", bad + "/Sage.properties", "--sort",
         "Override", "zap2it", "lineup", "zap2it"},
-       kZap2ItOut + kLineupHead, "chanxref-cli: '' is not a valid integer value.\n"},
+       kZap2ItOut + kLineupHead, "chanxref-cli: '' is not a valid integer value\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -438,9 +440,9 @@ TEST_F(CliTest, ErrorLinesNameTheFile) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{"--dir", bad, "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--dir", bad + "/", "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file.\n"},
-      {{"--no-defaults", "--silicondust", fifo, "silicondust"}, "chanxref-cli: " + fifo + ": Not a regular file.\n"},
+      {{"--dir", bad, "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file\n"},
+      {{"--dir", bad + "/", "silicondust"}, "chanxref-cli: " + bad + "/SiliconDust.txt: Not a regular file\n"},
+      {{"--no-defaults", "--silicondust", fifo, "silicondust"}, "chanxref-cli: " + fifo + ": Not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -453,7 +455,7 @@ TEST_F(CliTest, ErrorLinesNameTheFile) {
   fs::current_path(bad);
   const CliRun bare = Cli({"silicondust"});
   fs::current_path(cwd);
-  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file.\n" + kHDHRNotice);
+  EXPECT_EQ(bare.err, "chanxref-cli: SiliconDust.txt: Not a regular file\n" + kHDHRNotice);
 }
 
 // The load summary says, per slot, what was read as what, how many records
@@ -477,7 +479,7 @@ TEST_F(CliTest, FilesSaysWhatWasLoaded) {
   r = Cli({"--dir", odd, "--properties", odd + "/none.properties", "files"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "Zap2It: " + odd + "/Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered "
+            "Zap2It: " + odd + "/Zap2It.txt (Zap2It page): 0 stations: no stnNum= links: a page saved as rendered "
             "text: save the page's HTML source\n"
             "SiliconDust: " + odd + "/SiliconDust.txt (SiliconDust scan): 0 programs: this looks like a Sage "
             "properties file\n"
@@ -512,7 +514,7 @@ TEST_F(CliTest, NamedFilesWithoutRecords) {
        "chanxref-cli: " + dir + "/Sage.properties: this looks like a Sage properties file\n"
        "chanxref-cli: " + odd + "/empty.txt: empty file\n"},
       {{"--dir", dir, "--zap2it", odd + "/page.txt", "--properties", odd + "/empty.txt", "files"}, "",
-       "chanxref-cli: " + odd + "/page.txt: no `stnNum=` links: a page saved as rendered text: save the page's HTML "
+       "chanxref-cli: " + odd + "/page.txt: no stnNum= links: a page saved as rendered text: save the page's HTML "
        "source\n"
        "chanxref-cli: " + odd + "/empty.txt: empty file\n"},
       {{"--dir", odd, "--zap2it", dir + "/Zap2It.txt", "--silicondust", dir + "/SiliconDust.txt", "--frq",
@@ -681,11 +683,162 @@ TEST_F(CliTest, TextInTheTerminalsEncoding) {
   // An error that quotes a file's bytes is in the same encoding.
   const CliRun r = Cli({"--dir", quebec, "--encoding", "utf-8", "--sort", "Override", "lineup"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "chanxref-cli: '\u00e9' is not a valid integer value.\n");
+  EXPECT_EQ(r.err, "chanxref-cli: '\u00e9' is not a valid integer value\n");
   const CliRun unknown = Cli({"--dir", quebec, "--encoding", "latin1", "zap2it"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
             "chanxref-cli: unknown encoding: latin1; accepted: windows-1252, utf-8");
+}
+
+// The locale's character set by its name alone: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty names it.
+TEST(CliLocaleTest, Utf8ByTheNameOfTheLocale) {
+  struct Case {
+    const char *lc_all, *lc_ctype, *lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "xx_YY.UTF-8", true},
+      {"", "", "xx_YY.UTF-8", true},
+      {nullptr, "C.utf8", "C", true},
+      {"C", "C.UTF-8", "C.UTF-8", false},
+      {nullptr, "POSIX", "en_US.UTF-8", false},
+      {"de_DE.ISO-8859-15@euro", nullptr, nullptr, false},
+      {"sr_RS.UTF-8@latin", nullptr, nullptr, true},
+      {"en_US.Utf_8", nullptr, nullptr, true},
+      {"en_US", nullptr, nullptr, false},
+      {"UTF-8", nullptr, nullptr, false},
+      {"en_US.UTF-16", nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "(unset)") + " " + (c.lc_ctype ? c.lc_ctype : "(unset)") + " " +
+                 (c.lang ? c.lang : "(unset)"));
+    EXPECT_EQ(LocaleIsUtf8(c.lc_all, c.lc_ctype, c.lang), c.utf8);
+  }
+}
+
+// Names with accents in every encoding of the terminal: the loaded texts
+// (Windows-1252) decoded under a UTF-8 locale, installed or not, or with
+// --encoding utf-8, one character per byte so that the columns stay in line;
+// the file names and the command line's words as their bytes, always; stderr
+// in the same encoding as stdout.
+TEST_F(CliTest, AccentedNamesInTheTerminalsEncoding) {
+  const std::string videos = temp_.Folder(
+      "Vid\xc3\xa9os",
+      {{"Zap2It.txt", Zap2ItPage({{"10436", "2.1", "Qu\xe9" "bec"}, {"10437", "3", "\x80 TV"}})},
+       {"Caf\xc3\xa9 0-0.frq", Frq("2")},
+       {"Sage.properties", Crlf({"epg/channel_lineups/Vid\xe9otron=10436,2;",
+                                 "mmc/encoders/31035317/100/0/provider_id=Vid\xe9otron",
+                                 "mmc/encoders/31035317/video_capture_device_name=T\xe9l\xe9 Tuner",
+                                 "mmc/encoders/31035317/video_capture_device_num=0"})}});
+  struct Case {
+    std::vector<std::string> environment, options;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {{"LC_ALL=C"}, {}, false},
+      {{}, {}, false},
+      {{"LANG=xx_YY.UTF-8"}, {}, true},
+      {{"LANG=C", "LC_CTYPE=xx_YY.utf8"}, {}, true},
+      {{"LC_ALL=C.UTF-8", "LANG=C"}, {}, true},
+      {{"LC_ALL=C"}, {"--encoding", "utf-8"}, true},
+      {{"LANG=xx_YY.UTF-8"}, {"--encoding=windows-1252"}, false},
+  };
+  const std::string files = "Zap2It: " + videos + "/Zap2It.txt (Zap2It page): 2 stations\n"
+                            "SiliconDust: no file read (" + videos + "/SiliconDust.txt: No such file or directory)\n"
+                            "Sage scan: " + videos + "/Caf\xc3\xa9 0-0.frq (Sage scan file): 1 channel\n"
+                            "Properties: " + videos + "/Sage.properties (Sage properties): 1 provider, "
+                            "0 data sources, 1 device\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.environment) + " " + ::testing::PrintToString(c.options));
+    const auto text = [&c](const std::string& windows1252, const std::string& utf8) {
+      return c.utf8 ? utf8 : windows1252;
+    };
+    const auto run = [&](std::vector<std::string> args) {
+      std::vector<std::string> line = {"-i"};
+      line.insert(line.end(), c.environment.begin(), c.environment.end());
+      line.push_back(CHANXREF_CLI_PATH);
+      line.insert(line.end(), c.options.begin(), c.options.end());
+      line.insert(line.end(), {"--dir", videos});
+      line.insert(line.end(), args.begin(), args.end());
+      return test::RunProgram(root, "/usr/bin/env", line);
+    };
+    CliRun r = run({"zap2it", "files"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Sta Name Channel StnNum\n-------- ------- ------\n" +
+                         text("Qu\xe9" "bec  ", "Qu\u00e9" "bec  ") + "     2.1  10436\n" +
+                         text("\x80 TV    ", "\u20ac TV    ") + "       3  10437\n" + files);
+    if (c.utf8) {
+      // Each line of the table is as many characters long as its header.
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line) && !line.starts_with("Zap2It:");) {
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char b) { return (b & 0xC0) != 0x80; }), 23) << line;
+      }
+    }
+    r = run({"fixes"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "No capture device is named like Caf\xc3\xa9 0-0.frq: pick the provider of the tuner that "
+                     "scanned it. Providers and their devices: " +
+                         text("Vid\xe9otron: T\xe9l\xe9 Tuner (T\xe9l\xe9 Tuner-0-*.frq)",
+                              "Vid\u00e9otron: T\u00e9l\u00e9 Tuner (T\u00e9l\u00e9 Tuner-0-*.frq)") +
+                         ".\n");
+    r = run({"--provider", "Vid\xc3\xa9o", "lineup"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "chanxref-cli: unknown provider: Vid\xc3\xa9o; providers: " +
+                         text("Vid\xe9otron", "Vid\u00e9otron") + "\n" + kTryHelp);
+  }
+}
+
+// The fixes' title quotes the scan file that names the provider's device:
+// the device's name is a loaded text, the file's name its own bytes, here
+// Windows-1252 ones as Sage's device names give them; JSON, which must be
+// UTF-8, decodes them.
+TEST_F(CliTest, FixesTitleQuotesTheScanFileAsItsBytes) {
+  const std::string tuner = temp_.Folder(
+      "tuner", {{"Zap2It.txt", kZap2It},
+                {"T\xe9l\xe9 Tuner-0-0.frq", Frq("2")},
+                {"Sage.properties", Crlf({"epg/channel_lineups/Vid\xe9otron=10,2;",
+                                          "mmc/encoders/31035317/100/0/provider_id=Vid\xe9otron",
+                                          "mmc/encoders/31035317/video_capture_device_name=T\xe9l\xe9 Tuner",
+                                          "mmc/encoders/31035317/video_capture_device_num=0"})}});
+  const std::string rest = " Tuner-0-0.frq is named after; no data source serves it, so Sage tunes nothing for it";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"windows-1252", "Fixes for provider Vid\xe9otron: the provider of T\xe9l\xe9 Tuner, which T\xe9l\xe9" + rest},
+      {"utf-8", "Fixes for provider Vid\u00e9otron: the provider of T\u00e9l\u00e9 Tuner, which T\xe9l\xe9" + rest},
+  };
+  for (const auto& [encoding, title] : cases) {
+    const CliRun r = Cli({"--dir", tuner, "--encoding", encoding, "fixes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), title);
+  }
+  const CliRun json = Cli({"--dir", tuner, "--format", "json", "fixes"});
+  EXPECT_NE(json.out.find("\"title\":\"Fixes for provider Vid\u00e9otron: the provider of T\u00e9l\u00e9 Tuner, "
+                          "which T\u00e9l\u00e9" + rest + "\""),
+            std::string::npos)
+      << json.out;
+}
+
+// The machine formats are UTF-8 whatever the terminal: file names as their
+// bytes where they are UTF-8, decoded as the loaded texts where they are not.
+TEST_F(CliTest, FileNamesInTheMachineFormats) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Vid\xc3\xa9os.txt", "Vid\u00e9os.txt"},
+      {"Vid\xe9os.txt", "Vid\u00e9os.txt"},
+      {"\x80.txt", "\u20ac.txt"},
+  };
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(name);
+    WriteFile(root + "/" + name, kZap2It);
+    CliRun r = Cli({"--no-defaults", "--zap2it", root + "/" + name, "--format", "csv", "files"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\nSiliconDust")),
+              "Slot,File,Format,Records,Diagnosis,PassedOver,Device\r\nZap2It," + root + "/" + shown +
+                  ",Zap2It page,3 stations,,,");
+    r = Cli({"--no-defaults", "--zap2it", root + "/" + name, "--format", "json", "files"});
+    EXPECT_NE(r.out.find("\"File\":\"" + root + "/" + shown + "\""), std::string::npos) << r.out;
+  }
 }
 
 // The program passes RunCli's status out and reads the current folder when

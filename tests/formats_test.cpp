@@ -366,7 +366,7 @@ TEST(CliFormatTest, RefusalsAndErrorsPrintNoTable) {
   const CliRun failed = Cli({"--dir", dir.Path(""), "--sort", "Lineup", "--format", "csv", "lineup"});
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out, "");
-  EXPECT_EQ(failed.err, "chanxref-cli: 'x' is not a valid integer value.\n");
+  EXPECT_EQ(failed.err, "chanxref-cli: 'x' is not a valid integer value\n");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(SlotListTest, TheSummaryLooksAtEachFileOnce) {
   dir.Write("Zap2It.txt", "stnNum=10098&channel=2.1\"\r\nzc-st-c\">KABC</\r\n");
   opens.Take();
   std::vector<std::string> lines;
-  for (std::size_t row = 0; row < summary.RowCount(); ++row) lines.push_back(SummaryLine(summary, row));
+  for (std::size_t row = 0; row < summary.RowCount(); ++row) lines.push_back(SummaryLine(summary, row).text);
   EXPECT_EQ(opens.Take(), (std::map<std::string, int>{}));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Zap2It: " + dir.Path("Zap2It.txt") + " (Zap2It page): 0 stations: empty file",
@@ -179,8 +179,8 @@ std::string Guide(const std::vector<std::string>& ids) {
 }
 
 const std::string kChannelListNote =
-    "the tuner's channel list without tuning data (`lineup.xml`/`lineup.json`): it has no physical channels or "
-    "program numbers; fetch the one with tuning data (`chanxref-cli --tuner HOST`, \"From Tuner...\" in the window, "
+    "the tuner's channel list without tuning data (lineup.xml/lineup.json): it has no physical channels or "
+    "program numbers; fetch the one with tuning data (chanxref-cli --tuner HOST, \"From Tuner...\" in the window, "
     "or save http://HOST/lineup.json?tuning), or save a scan log (see README)";
 
 std::string LineupXml(bool one_line_each) {
@@ -232,11 +232,11 @@ const std::vector<SummaryCase>& SummaryCases() {
        "(SiliconDust scan): 0 programs: this looks like an XMLTV guide", RowMark::Conflict},
       // XML of another root in the guide's slot.
       {"XmltvLineups", kZap2ItSlot, lineups,
-       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+       "(Zap2It page): 0 stations: XML whose root is <xmltv-lineups>, not an XMLTV guide's <tv>", RowMark::Conflict},
       {"CompressedXmltvLineups", kZap2ItSlot, test::Gzip(lineups),
-       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+       "(Zap2It page): 0 stations: XML whose root is <xmltv-lineups>, not an XMLTV guide's <tv>", RowMark::Conflict},
       {"Utf16XmltvLineups", kZap2ItSlot, test::Utf16(lineups),
-       "(Zap2It page): 0 stations: XML whose root is `xmltv-lineups`, not an XMLTV guide `tv`", RowMark::Conflict},
+       "(Zap2It page): 0 stations: XML whose root is <xmltv-lineups>, not an XMLTV guide's <tv>", RowMark::Conflict},
       {"XmltvLineupsInTheTunerSlot", kSiliconDustSlot, lineups, "(SiliconDust scan): 0 programs: no <Program> elements",
        RowMark::Conflict},
       // The tuner's channel list, in the tuner's slot even where the scan's
@@ -273,7 +273,7 @@ TEST_F(SlotListTest, TheSummarySaysWhatAFileIs) {
     const std::size_t end = run.out.find('\n', at);
     EXPECT_EQ(run.out.substr(at + start.size(), end - at - start.size()), c.line);
     const Table files = FilesTable();
-    EXPECT_EQ(SummaryLine(files, c.slot), start + c.line);
+    EXPECT_EQ(SummaryLine(files, c.slot).text, start + c.line);
     EXPECT_EQ(files.Mark(c.slot), c.mark);
   }
 }

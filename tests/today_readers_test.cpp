@@ -501,7 +501,7 @@ TEST(GuideSummaryTest, Mc2xmlIdsAndChannelsWithoutDisplayNames) {
       "guide.xml", Guide(Channel("I2.1.28459048.microsoft.com", Name("2.1 WGRZ")) + Channel("bbc1.uk") +
                          Channel("I10436.labs.zap2it.com", Lcn("4")) + Channel("I3.43482163.microsoft.com", Name("X"))));
   ASSERT_TRUE(LoadSlot(kZap2ItSlot, path));
-  EXPECT_EQ(SummaryLine(FilesTable(), kZap2ItSlot), "Zap2It: " + path +
+  EXPECT_EQ(SummaryLine(FilesTable(), kZap2ItSlot).text, "Zap2It: " + path +
                                           " (XMLTV guide): 4 stations, ids of mc2xml carry no station numbers, 2 "
                                           "without a display-name (bbc1.uk, I10436.labs.zap2it.com)");
 }

@@ -112,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(Lists, TunerListTest, ::testing::ValuesIn(ListCases()),
 TEST_F(TunerListTest, TheSummaryNamesTheListAndCountsFrequenciesInNoMap) {
   const std::string json = dir_.Write("lineup.json", kJsonList);
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, json));
-  EXPECT_EQ(SummaryLine(FilesTable(), kSiliconDustSlot),
+  EXPECT_EQ(SummaryLine(FilesTable(), kSiliconDustSlot).text,
             "SiliconDust: " + json + " (the tuner's channel list): 3 programs, 1 on a frequency in no channel map");
   EXPECT_TRUE(SiliconDustList[2].CopyProtected);
   const std::string vendor = dir_.Write("channels.xml", ListCases()[3].bytes);
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, vendor));
-  EXPECT_EQ(SummaryLine(FilesTable(), kSiliconDustSlot), "SiliconDust: " + vendor + " (the tuner software's channel file): 2 programs");
+  EXPECT_EQ(SummaryLine(FilesTable(), kSiliconDustSlot).text, "SiliconDust: " + vendor + " (the tuner software's channel file): 2 programs");
 }
 
 TEST_F(TunerListTest, TheChannelMapGivenDecides) {
@@ -158,9 +158,9 @@ TEST_F(TunerListTest, TheListWithoutTuningDataSaysHowToGetIt) {
       dir_.Write("lineup.json", "[{\"GuideNumber\":\"4.1\",\"GuideName\":\"WIVB-DT\",\"URL\":\"http://x/auto/v4.1\"}]");
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, path));
   EXPECT_EQ(SlotLoads[kSiliconDustSlot].format->name, "SiliconDust scan");
-  EXPECT_NE(SummaryLine(FilesTable(), kSiliconDustSlot).find("fetch the one with tuning data (`chanxref-cli --tuner HOST`"),
+  EXPECT_NE(SummaryLine(FilesTable(), kSiliconDustSlot).text.find("fetch the one with tuning data (chanxref-cli --tuner HOST"),
             std::string::npos)
-      << SummaryLine(FilesTable(), kSiliconDustSlot);
+      << SummaryLine(FilesTable(), kSiliconDustSlot).text;
 }
 
 // ---- Fetched from a tuner ----------------------------------------------------------
@@ -186,7 +186,7 @@ TEST_F(FetchTest, JsonAndXmlListsLoadAsFromAFile) {
     EXPECT_TRUE(SiliconDustLoaded);
     EXPECT_EQ(SiliconDustList[1].PhyProg, "34-3");
   }
-  EXPECT_EQ(SummaryLine(FilesTable(), kSiliconDustSlot),
+  EXPECT_EQ(SummaryLine(FilesTable(), kSiliconDustSlot).text,
             "SiliconDust: tuner 1013FADA at " + tuner_.Host() + " (the tuner's channel list): 2 programs");
   // GET only, and only these two.
   const std::vector<std::string> expected = {"GET /discover.json HTTP/1.1", "GET /lineup.json?tuning HTTP/1.1",
@@ -294,7 +294,7 @@ TEST_F(FetchTest, TheCommandLineSaysWhyAFetchFailed) {
   const test::CliRun run = test::Cli({"--no-defaults", "--tuner", tuner_.Host(), "silicondust"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "chanxref-cli: " + tuner_.Host() +
-                         " is not a tuner: discover.json not found.\n"
+                         " is not a tuner: discover.json not found\n"
                          "You must first identify the SiliconDust text file.\n");
   const std::pair<std::vector<std::string>, std::string> usage[] = {
       {{"--tuner", "http://x/", "silicondust"}, "chanxref-cli: bad tuner address: http://x/; give HOST or HOST:PORT\n"},

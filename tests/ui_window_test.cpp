@@ -363,43 +363,6 @@ TEST_F(WindowTest, CommandLineFolderAndFiles) {
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
-TEST(WindowArgsTest, Parse) {
-  struct Case {
-    std::vector<std::string> args;
-    std::optional<int> status;
-    std::string out_start, err;
-    std::string dir;
-    std::vector<std::pair<int, std::string>> loads;
-  };
-  const std::string try_help = "\nTry 'chanxref --help'.\n";
-  const std::vector<Case> cases = {
-      {{}, std::nullopt, "", "", "", {}},
-      {{"--frq", "a.frq", "--dir=d", "--zap2it", "z", "--zap2it", "y", "--silicondust", "s", "--properties", "p"},
-       std::nullopt, "", "", "d",
-       {{chanxref::kSageScanSlot, "a.frq"}, {chanxref::kZap2ItSlot, "z"}, {chanxref::kZap2ItSlot, "y"},
-        {chanxref::kSiliconDustSlot, "s"}, {chanxref::kSagePropertiesSlot, "p"}}},
-      {{"--zap2it", "z", "--help"}, 0, "usage: chanxref [--dir DIR] [--zap2it FILE] [--silicondust FILE] [--frq FILE] "
-                                       "[--properties FILE]\n", "", "", {}},
-      {{"--version"}, 0, std::string("chanxref ") + CHANXREF_VERSION + "\n", "", "", {}},
-      {{"--zap2it"}, 2, "", "chanxref: option --zap2it needs a value" + try_help, "", {}},
-      {{"--bogus"}, 2, "", "chanxref: unknown option: --bogus" + try_help, "", {}},
-      {{"Zap2It.txt"}, 2, "", "chanxref: unexpected argument: Zap2It.txt" + try_help, "", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    WindowArgs parsed;
-    std::ostringstream out, err;
-    EXPECT_EQ(ParseWindowArgs(c.args, parsed, out, err), c.status);
-    EXPECT_EQ(out.str().substr(0, c.out_start.size()), c.out_start);
-    EXPECT_EQ(out.str().empty(), c.out_start.empty());
-    EXPECT_EQ(err.str(), c.err);
-    if (!c.status) {
-      EXPECT_EQ(parsed.dir, c.dir);
-      EXPECT_EQ(parsed.loads, c.loads);
-    }
-  }
-}
-
 TEST_F(WindowTest, OnlyTheFirstFrqEntryIsTriedEvenWhenItIsAFolder) {
   ASSERT_TRUE(QDir().mkdir("0.frq"));
   Write("a.frq", "CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 ctrl:1 #:A\r\n");
@@ -491,7 +454,7 @@ TEST_F(WindowTest, TheLoadSummaryShowsEveryLoad) {
   TForm1& window = Open();
   EXPECT_EQ(window.LoadSummary->geometry(), QRect(408, 789, 681, 56));
   EXPECT_EQ(window.LoadSummary->FullText(),
-            "Zap2It: Zap2It.txt (Zap2It page): 0 stations: no `stnNum=` links: a page saved as rendered text: "
+            "Zap2It: Zap2It.txt (Zap2It page): 0 stations: no stnNum= links: a page saved as rendered text: "
             "save the page's HTML source\n"
             "SiliconDust: SiliconDust.txt (SiliconDust scan): 0 programs: empty file\n"
             "Sage scan: a.frq (Sage scan file): 1 channel; passed over b.frq\n"

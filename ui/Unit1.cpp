@@ -20,12 +20,14 @@
 
 #include "core/text/errors.h"
 #include "core/tables/lineup.h"
+#include "core/loading/command_line.h"
 #include "core/loading/fetched_load.h"
 #include "core/loading/load_summary.h"
 #include "core/loading/loading.h"
 #include "core/text/name_list.h"
 #include "core/loading/slot_list.h"
 #include "core/state/state.h"
+#include "core/tuner/channel_maps.h"
 #include "ui/cp1252.h"
 #include "ui/drop_down.h"
 #include "ui/fix_line_copy.h"
@@ -331,9 +333,15 @@ void TForm1::FormCreate() {
     const std::string path = chanxref::InFolder(dir, file.name);
     Guarded([this, &file, &path] { ShowLoad(file.tag, path, chanxref::LoadStartupFile(file, path)); });
   }
-  // Then the files the command line names, each as a browse.
+  // Then the files the command line names, each as a browse, and the
+  // tuners it names, each fetched as "From Tuner..." would.
+  chanxref::ChosenChannelMap = args_.channel_map;
   for (const auto& load : args_.loads) {
-    Guarded([this, &load] { LoadIntoSlot(load.first, load.second); });
+    Guarded([this, &load] {
+      if (load.first != chanxref::kTunerLoad) return LoadIntoSlot(load.first, load.second);
+      chanxref::FetchIntoSlot(load.second, args_.save);
+      ShowLoad(chanxref::kSiliconDustSlot, chanxref::SlotLoads[chanxref::kSiliconDustSlot].name, true);
+    });
   }
   // The lineup's station list starts empty with the window.
   chanxref::StationList.Clear();
@@ -507,13 +515,10 @@ void TForm1::ShowLoad(int tag, const std::string& name, bool loaded) {
   SlotEdit(tag)->setText(QFile::decodeName(QByteArray::fromStdString(name)));
 }
 
-// File names are in the file system's encoding, the rest is ASCII.
 void TForm1::ShowLoadSummary() {
   const chanxref::Table files = chanxref::FilesTable();
   QStringList lines;
-  for (std::size_t row = 0; row < files.RowCount(); ++row) {
-    lines.append(QFile::decodeName(QByteArray::fromStdString(chanxref::SummaryLine(files, row))));
-  }
+  for (std::size_t row = 0; row < files.RowCount(); ++row) lines.append(DecodeMixed(chanxref::SummaryLine(files, row)));
   LoadSummary->SetLines(lines);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/cp1252.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <cwchar>
 
 #include "ui/shown_units.h"
@@ -36,4 +38,16 @@ QString DecodeLocaleBytes(std::string_view bytes) {
     }
   }
   return text;
+}
+
+QString DecodeMixed(const chanxref::MixedText& text) {
+  const std::string_view bytes = text.text;
+  QString decoded;
+  std::size_t at = 0;
+  for (const chanxref::TextSpan& span : text.verbatim) {
+    decoded += DecodeBytes(bytes.substr(at, span.start - at));
+    decoded += QFile::decodeName(QByteArray(bytes.data() + span.start, static_cast<qsizetype>(span.size)));
+    at = span.start + span.size;
+  }
+  return decoded + DecodeBytes(bytes.substr(at));
 }

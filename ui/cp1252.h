@@ -8,8 +8,15 @@
 // process's locale, which may be any multibyte encoding; a byte that is no
 // character there shows as U+FFFD.
 
+//
+// File names are in the file system's encoding (Qt's decodeName).
+
 #include <QString>
 #include <string_view>
 
+#include "core/text/mixed_text.h"
+
 QString DecodeBytes(std::string_view bytes);
 QString DecodeLocaleBytes(std::string_view bytes);
+// Loaded texts as Windows-1252, the verbatim spans (file names) as names.
+QString DecodeMixed(const chanxref::MixedText& text);

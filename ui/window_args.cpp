@@ -2,57 +2,36 @@
 
 #include <ostream>
 
-#include "core/loading/slot_list.h"
-
 namespace {
 
 std::string Usage() {
-  std::string usage = "usage: chanxref [--dir DIR]";
-  for (const chanxref::FileSlot& slot : chanxref::FileSlots()) usage += " [" + std::string(slot.option) + " FILE]";
-  usage +=
-      "\nOpens the window. Start-up loads the default files from DIR (default: the working directory);\n"
-      "each load option then loads its file as the slot's browse button would, in the order given.\n";
-  return usage;
+  WindowArgs unused;
+  std::vector<std::string> items;
+  for (const chanxref::CommandOption& option : chanxref::LoadOptions(unused)) {
+    items.push_back(chanxref::SynopsisItem(option));
+  }
+  return chanxref::Synopsis("chanxref", items) +
+         "Opens the window. Start-up loads the default files from DIR (default: the working directory);\n"
+         "each load option then loads its file as the slot's browse button would, in the order given.\n";
 }
 
 }  // namespace
 
 std::optional<int> ParseWindowArgs(const std::vector<std::string>& args, WindowArgs& parsed, std::ostream& out,
                                    std::ostream& err) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      out << Usage();
-      return 0;
+  try {
+    const auto unexpected = [](const std::string& arg) {
+      throw chanxref::UsageError{chanxref::MixedText::Verbatim("unexpected argument: " + arg)};
+    };
+    switch (chanxref::ReadCommandLine(args, chanxref::LoadOptions(parsed), unexpected)) {
+      case chanxref::Asked::Help: out << Usage(); return 0;
+      case chanxref::Asked::Version: out << chanxref::VersionLine("chanxref"); return 0;
+      case chanxref::Asked::Run: chanxref::CheckLoadRequest(parsed); return std::nullopt;
     }
-    if (arg == "--version") {
-      out << "chanxref " << CHANXREF_VERSION << '\n';
-      return 0;
-    }
-  }
-  const auto fail = [&err](const std::string& message) {
-    err << "chanxref: " << message << "\nTry 'chanxref --help'.\n";
+  } catch (const chanxref::UsageError& usage) {
+    // The line's own bytes, as the terminal gave them.
+    err << "chanxref: " << usage.message.text << "\nTry 'chanxref --help'.\n";
     return 2;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    std::optional<std::string> value;
-    if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = option.substr(eq + 1);
-      option.resize(eq);
-    }
-    const chanxref::FileSlot* slot = chanxref::FindSlotOption(option);
-    if (option != "--dir" && slot == nullptr) {
-      return fail(option.rfind('-', 0) == 0 ? "unknown option: " + args[i] : "unexpected argument: " + args[i]);
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) return fail("option " + option + " needs a value");
-      value = args[++i];
-    }
-    if (slot == nullptr) {
-      parsed.dir = *value;
-    } else {
-      parsed.loads.emplace_back(slot->tag, *value);
-    }
   }
   return std::nullopt;
 }

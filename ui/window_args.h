@@ -1,21 +1,20 @@
 #pragma once
 // The window's command line: where start-up looks for the default files, and
-// files to load once start-up is over, each as a browse would:
+// files to load once start-up is over, each as a browse would: the load
+// options that chanxref-cli takes too (core/loading/command_line.h), and
+// --help and --version:
 //   chanxref [--dir DIR] [--zap2it FILE] [--silicondust FILE] [--frq FILE]
 //            [--properties FILE]
-// with the meanings of chanxref-cli's options, and --help and --version.
 // Qt's own options are taken out before these are read.
 
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-struct WindowArgs {
-  std::string dir;  // empty: the working directory
-  std::vector<std::pair<int, std::string>> loads;  // slot tag, file name, in order
-};
+#include "core/loading/command_line.h"
+
+using WindowArgs = chanxref::LoadRequest;
 
 // Reads `args` (without the program name) into `parsed`. Returns the exit
 // status when the program ends here: 0 after --help or --version, written

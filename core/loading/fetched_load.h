@@ -2,6 +2,9 @@
 // A channel list fetched from a tuner (core/tuner/tuner_fetch.h), loaded
 // into the SiliconDust slot as a file of the tuner's channel list would be.
 
+#include <optional>
+#include <string>
+
 #include "core/tuner/tuner_fetch.h"
 
 namespace chanxref {
@@ -12,5 +15,10 @@ namespace chanxref {
 // summary, named fetched.Name(). A list that does not parse throws
 // FormatError and changes nothing.
 void LoadFetchedList(const FetchedList& fetched);
+
+// Fetches the list of the tuner at `host` into the SiliconDust slot, as the
+// command line's --tuner does, and writes what came to `save` when given.
+// Errors are FormatError, a failed save naming its file.
+void FetchIntoSlot(const std::string& host, const std::optional<std::string>& save);
 
 }  // namespace chanxref

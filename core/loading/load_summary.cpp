@@ -116,6 +116,7 @@ Table FilesTable() {
   static constexpr const char* kNames[FilesCol::kCount] = {"Slot",      "File",       "Format", "Records",
                                                            "Diagnosis", "PassedOver", "Device"};
   Table table(std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+  table.verbatim_columns = {FilesCol::kFile, FilesCol::kPassedOver};
   for (const FileSlot& slot : FileSlots()) {
     const SlotLoad& load = SlotLoads[slot.tag];
     std::array<CellValue, FilesCol::kCount> cells;
@@ -153,21 +154,27 @@ Table FilesTable() {
 // "SLOT: FILE (FORMAT): RECORDS[: DIAGNOSIS][; DEVICE]", or "SLOT: no file
 // read" with the name and reason of a load that found none; then the entries
 // start-up passed over.
-std::string SummaryLine(const Table& files, std::size_t row) {
+MixedText SummaryLine(const Table& files, std::size_t row) {
   const auto missing = [&files, row](int column) { return files.Missing(row, static_cast<std::size_t>(column)); };
   const auto cell = [&files, row](int column) {
     return std::string(files.Cell(row, static_cast<std::size_t>(column)));
   };
-  std::string line = cell(FilesCol::kSlot) + ": ";
+  MixedText line(cell(FilesCol::kSlot) + ": ");
   if (missing(FilesCol::kFormat)) {
     line += "no file read";
-    if (!missing(FilesCol::kFile)) line += " (" + cell(FilesCol::kFile) + ": " + cell(FilesCol::kDiagnosis) + ")";
+    if (!missing(FilesCol::kFile)) {
+      line += " (";
+      line.AddVerbatim(cell(FilesCol::kFile)) += ": " + cell(FilesCol::kDiagnosis) + ")";
+    }
   } else {
-    line += cell(FilesCol::kFile) + " (" + cell(FilesCol::kFormat) + "): " + cell(FilesCol::kRecords);
+    line.AddVerbatim(cell(FilesCol::kFile)) += " (" + cell(FilesCol::kFormat) + "): " + cell(FilesCol::kRecords);
     if (!cell(FilesCol::kDiagnosis).empty()) line += ": " + cell(FilesCol::kDiagnosis);
   }
   if (!cell(FilesCol::kDevice).empty()) line += "; " + cell(FilesCol::kDevice);
-  if (!cell(FilesCol::kPassedOver).empty()) line += "; passed over " + cell(FilesCol::kPassedOver);
+  if (!cell(FilesCol::kPassedOver).empty()) {
+    line += "; passed over ";
+    line.AddVerbatim(cell(FilesCol::kPassedOver));
+  }
   return line;
 }
 
@@ -181,7 +188,7 @@ std::string NoRecordsDiagnosis(int tag) {
 
 void PrintFilesTable(const Table& table, TextPane& pane) {
   pane.ClearPane();
-  for (std::size_t row = 0; row < table.RowCount(); ++row) pane.AddLine(SummaryLine(table, row));
+  for (std::size_t row = 0; row < table.RowCount(); ++row) pane.AddMixedLine(SummaryLine(table, row));
 }
 
 }  // namespace chanxref

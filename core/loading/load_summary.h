@@ -12,6 +12,7 @@
 #include "core/tables/built_view.h"
 #include "core/tables/table_model.h"
 #include "core/tables/text_pane.h"
+#include "core/text/mixed_text.h"
 
 namespace chanxref {
 
@@ -30,7 +31,7 @@ std::string NoRecordsDiagnosis(int tag);
 Table FilesTable();
 // The line of row `row` of a built summary, as the status line and the
 // text view show it.
-std::string SummaryLine(const Table& files, std::size_t row);
+MixedText SummaryLine(const Table& files, std::size_t row);
 void PrintFilesTable(const Table& table, TextPane& pane);
 
 }  // namespace chanxref

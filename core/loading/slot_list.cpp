@@ -66,8 +66,8 @@ std::string TunerChannelList(const FileHead& head) {
   const bool json = first != std::string_view::npos && text[first] == '[' && Has(text, "\"GuideNumber\"") &&
                     !Has(text, "\"ProgramNumber\"");
   if (!xml && !json) return {};
-  return "the tuner's channel list without tuning data (`lineup.xml`/`lineup.json`): it has no physical channels or "
-         "program numbers; fetch the one with tuning data (`chanxref-cli --tuner HOST`, \"From Tuner...\" in the "
+  return "the tuner's channel list without tuning data (lineup.xml/lineup.json): it has no physical channels or "
+         "program numbers; fetch the one with tuning data (chanxref-cli --tuner HOST, \"From Tuner...\" in the "
          "window, or save http://HOST/lineup.json?tuning), or save a scan log (see README)";
 }
 
@@ -76,7 +76,7 @@ std::string OtherXmlRoot(const FileHead& head) {
   if (!head.text.starts_with("<?xml")) return {};
   const std::optional<std::string> root = XmlRootName(head.bytes);
   if (!root || *root == "tv") return {};
-  return "XML whose root is `" + *root + "`, not an XMLTV guide `tv`";
+  return "XML whose root is <" + *root + ">, not an XMLTV guide's <tv>";
 }
 
 std::string CompressedNotGuide(const FileHead& head) {
@@ -214,7 +214,7 @@ const std::vector<FileFormat>& FileFormats() {
        .looks_like = [](std::string_view head) { return Has(head, "stnNum="); },
        .load = LoadZap2It,
        .no_records = [](const ReadNotes&) {
-         return std::string("no `stnNum=` links: a page saved as rendered text: save the page's HTML source");
+         return std::string("no stnNum= links: a page saved as rendered text: save the page's HTML source");
        }},
   };
   return formats;

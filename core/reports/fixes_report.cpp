@@ -39,8 +39,8 @@ const std::vector<ReportColumn>& FixColumns() {
 // The provider the view is of and why, or the sentence it refuses with.
 struct FixesProvider {
   std::string id;
-  std::string why;
-  std::string refusal;
+  MixedText why;
+  MixedText refusal;
 };
 
 // An input with provider 0, or none, is not used.
@@ -65,16 +65,23 @@ std::string ProvidersAndDevices() {
 
 FixesProvider ChooseProvider(const ViewContext& context) {
   if (context.provider_chosen) return {context.provider_id, "as chosen", {}};
-  const std::string frq(FileBaseName(SlotLoads[kSageScanSlot].name));
+  const std::string_view frq = FileBaseName(SlotLoads[kSageScanSlot].name);
   const int device = DeviceOfFrq(frq);
   if (device != 0 && UsedProvider(Device(device).ProviderId)) {
-    return {Device(device).ProviderId, "the provider of " + Device(device).DeviceName + ", which " + frq + " is named after",
-            {}};
+    MixedText why("the provider of " + Device(device).DeviceName + ", which ");
+    why.AddVerbatim(frq) += " is named after";
+    return {Device(device).ProviderId, std::move(why), {}};
   }
-  const std::string why = device == 0 ? "No capture device is named like " + frq
-                                      : Device(device).DeviceName + ", which " + frq + " is named after, has no provider";
-  return {{}, {}, why + ": pick the provider of the tuner that scanned it. Providers and their devices:" +
-                      ProvidersAndDevices() + "."};
+  MixedText refusal;
+  if (device == 0) {
+    refusal += "No capture device is named like ";
+    refusal.AddVerbatim(frq);
+  } else {
+    refusal += Device(device).DeviceName + ", which ";
+    refusal.AddVerbatim(frq) += " is named after, has no provider";
+  }
+  refusal += ": pick the provider of the tuner that scanned it. Providers and their devices:" + ProvidersAndDevices() + ".";
+  return {{}, {}, std::move(refusal)};
 }
 
 std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -142,9 +149,11 @@ class FixesBuilder {
   }
 
   void Build() {
-    table_.title = "Fixes for provider " + ProviderWithDataSource(provider_.id, DataSourceList.Count()) + ": " +
-                   provider_.why;
-    if (source_ < 0) table_.title += "; no data source serves it, so Sage tunes nothing for it";
+    MixedText title("Fixes for provider " + ProviderWithDataSource(provider_.id, DataSourceList.Count()) + ": ");
+    title.Append(provider_.why);
+    if (source_ < 0) title += "; no data source serves it, so Sage tunes nothing for it";
+    table_.title = std::move(title.text);
+    table_.title_verbatim = std::move(title.verbatim);
     std::unordered_set<std::int32_t> named;
     for (const StationChannels& station : stations_) {
       named.insert(station.station);

@@ -8,6 +8,7 @@
 
 #include "core/tables/table_model.h"
 #include "core/tables/text_pane.h"
+#include "core/text/mixed_text.h"
 
 namespace chanxref {
 
@@ -28,7 +29,7 @@ using TablePrinter = void (*)(const Table&, TextPane&);
 
 // A built view: its table, or the sentence it refuses with.
 struct BuiltView {
-  std::string refusal;  // not empty: the view refused; nothing else is set
+  MixedText refusal;  // not empty: the view refused; nothing else is set
   Table table;
   // An error that ended the view once its header lines were due (the
   // lineup's conversion error): the table holds no rows, and the error

@@ -78,7 +78,7 @@ Table ReportTable(const std::vector<ReportColumn>& columns) {
 void PrintReportTable(const std::vector<ReportColumn>& columns, const Table& table, TextPane& pane) {
   const Layout layout = Fit(columns, table);
   pane.ClearPane();
-  if (!table.title.empty()) pane.AddLine(table.title);
+  if (!table.title.empty()) pane.AddMixedLine({table.title, table.title_verbatim});
   pane.AddLine(FormatLine(columns, layout, [&](std::size_t c) { return std::string_view(columns[c].title); }));
   std::vector<std::string> dashes(columns.size());
   for (std::size_t i = 0; i < layout.shown.size(); ++i) {

@@ -56,7 +56,24 @@ void AppendCsvHeader(const Table& table, std::string& out) {
   out += "\r\n";
 }
 
-void AppendTsvRow(const Table& table, const CellValue* cells, std::string& out) {
+// A table's cells in UTF-8: the loaded texts decoded, the file names as
+// they are where they are valid UTF-8.
+class CellsInUtf8 {
+ public:
+  explicit CellsInUtf8(const Table& table) : verbatim_(table.columns.size()) {
+    for (const std::size_t c : table.verbatim_columns) {
+      if (c < verbatim_.size()) verbatim_[c] = true;
+    }
+  }
+  std::string operator()(std::size_t column, std::string_view cell) const {
+    return verbatim_[column] ? VerbatimToUtf8(cell) : Windows1252ToUtf8(cell);
+  }
+
+ private:
+  std::vector<bool> verbatim_;
+};
+
+void AppendTsvRow(const Table& table, const CellsInUtf8& utf8, const CellValue* cells, std::string& out) {
   if (table.provider) {
     AppendTsvField(Windows1252ToUtf8(*table.provider), out);
     out += '\t';
@@ -64,12 +81,12 @@ void AppendTsvRow(const Table& table, const CellValue* cells, std::string& out) 
   const std::size_t columns = table.columns.size();
   for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out += '\t';
-    AppendTsvField(Windows1252ToUtf8(cells[c].value_or("")), out);
+    AppendTsvField(utf8(c, cells[c].value_or("")), out);
   }
   out += '\n';
 }
 
-void AppendCsvRow(const Table& table, const CellValue* cells, std::string& out) {
+void AppendCsvRow(const Table& table, const CellsInUtf8& utf8, const CellValue* cells, std::string& out) {
   if (table.provider) {
     AppendCsvField(Windows1252ToUtf8(*table.provider), out);
     out += ',';
@@ -77,7 +94,7 @@ void AppendCsvRow(const Table& table, const CellValue* cells, std::string& out) 
   const std::size_t columns = table.columns.size();
   for (std::size_t c = 0; c < columns; ++c) {
     if (c > 0) out += ',';
-    AppendCsvField(Windows1252ToUtf8(cells[c].value_or("")), out);
+    AppendCsvField(utf8(c, cells[c].value_or("")), out);
   }
   out += "\r\n";
 }
@@ -236,22 +253,26 @@ std::vector<std::string> Table::Row(std::size_t row) const {
 
 void AppendTsv(const Table& table, std::string& out) {
   AppendTsvHeader(table, out);
-  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendTsvRow(table, cells, out); });
+  const CellsInUtf8 utf8(table);
+  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendTsvRow(table, utf8, cells, out); });
 }
 
 void AppendTsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
   AppendTsvHeader(table, out);
-  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendTsvRow(table, cells, out); });
+  const CellsInUtf8 utf8(table);
+  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendTsvRow(table, utf8, cells, out); });
 }
 
 void AppendCsv(const Table& table, std::string& out) {
   AppendCsvHeader(table, out);
-  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendCsvRow(table, cells, out); });
+  const CellsInUtf8 utf8(table);
+  table.ForEachRow([&](std::size_t, const CellValue* cells) { AppendCsvRow(table, utf8, cells, out); });
 }
 
 void AppendCsv(const Table& table, std::span<const std::size_t> rows, std::string& out) {
   AppendCsvHeader(table, out);
-  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendCsvRow(table, cells, out); });
+  const CellsInUtf8 utf8(table);
+  ForEachListedRow(table, rows, [&](const CellValue* cells) { AppendCsvRow(table, utf8, cells, out); });
 }
 
 void AppendJson(const Table& table, std::string& out) {
@@ -268,17 +289,18 @@ void AppendJson(const Table& table, std::string& out) {
   }
   if (!table.title.empty()) {
     out += ",\"title\":";
-    out += Json(Windows1252ToUtf8(table.title)).dump();
+    out += Json(MixedToUtf8(table.title, table.title_verbatim, InvalidVerbatim::Decoded)).dump();
   }
   out += ",\"columns\":";
   out += Json(table.columns).dump();
   out += ",\"rows\":[";
+  const CellsInUtf8 utf8(table);
   table.ForEachRow([&](std::size_t r, const CellValue* cells) {
     out += r > 0 ? ",{" : "{";
     for (std::size_t c = 0; c < keys.size(); ++c) {
       if (c > 0) out += ',';
       out += keys[c];
-      out += cells[c] ? Json(Windows1252ToUtf8(*cells[c])).dump() : "null";
+      out += cells[c] ? Json(utf8(c, *cells[c])).dump() : "null";
     }
     out += '}';
   });

@@ -2,7 +2,8 @@
 // A view's table as raw values, for scripts and spreadsheets: the cells the
 // text table pads into columns, without padding or header decoration. The
 // writers decode the Windows-1252 bytes of the files to UTF-8, so any input
-// gives valid output.
+// gives valid output; file names stand as they are, unless they are no
+// valid UTF-8.
 //
 // Formats:
 // - tsv: a header row of column names, then one line per row; fields end in
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "core/state/records.h"
+#include "core/text/mixed_text.h"
 
 namespace chanxref {
 
@@ -99,8 +101,13 @@ class Table {
   std::string_view view;
   std::string_view caption;
   std::vector<std::string> columns;  // column names of the machine formats
+  // The columns whose cells are file names, bytes of the user's file system
+  // (core/text/mixed_text.h): the machine formats write them as they are
+  // where they are valid UTF-8.
+  std::vector<std::size_t> verbatim_columns;
   std::vector<std::pair<std::string, std::int64_t>> summary;  // the reports' counts, in order
   std::string title;  // a line that names what a report is of, above its header
+  std::vector<TextSpan> title_verbatim;  // the file names it quotes (core/text/mixed_text.h)
   std::optional<std::string> provider;  // the provider id a table is of; "" for none chosen
   // The line a report tells the user to paste into a settings file, for
   // a report that ends in one; empty when there is nothing to paste.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/mixed_text.h"
+
 namespace chanxref {
 
 class TextPane {
@@ -19,6 +21,11 @@ class TextPane {
   virtual void AddLineBytes(std::string_view line) { AddLine(std::string(line)); }
   // A one-sentence message; returns when the user has seen it.
   virtual void ShowNotice(const std::string& sentence) = 0;
+  // A line, or a notice, that quotes file names (core/text/mixed_text.h): a
+  // pane that shows the loaded texts decoded shows the names' bytes as they
+  // are. Any other pane takes the bytes.
+  virtual void AddMixedLine(const MixedText& line) { AddLine(line.text); }
+  virtual void ShowMixedNotice(const MixedText& sentence) { ShowNotice(sentence.text); }
 };
 
 // A pane that keeps its lines and notices in memory.

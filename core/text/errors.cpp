@@ -12,11 +12,13 @@ IoError IoError::FromErrno(int error_number) { return IoError(std::strerror(erro
 ConvertError::ConvertError(const std::string& text)
     : Error("'" + text + "' is not a valid integer value", TextEncoding::Windows1252) {}
 
-std::string ErrorBoxText(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return WithFullStop("Out of memory");
-  if (const auto* own = dynamic_cast<const Error*>(&error)) return WithFullStop(own->Text());
-  return WithFullStop(error.what());
+std::string ErrorText(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "Out of memory";
+  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->Text();
+  return error.what();
 }
+
+std::string ErrorBoxText(const std::exception& error) { return WithFullStop(ErrorText(error)); }
 
 TextEncoding ErrorBoxEncoding(const std::exception& error) {
   const auto* own = dynamic_cast<const Error*>(&error);

@@ -48,8 +48,10 @@ class ConvertError : public Error {
   explicit ConvertError(const std::string& text);
 };
 
-// The text shown for any exception that escapes a handler: the error's own
-// text, "Out of memory" for an exhausted heap, with the error box's full stop.
+// The text of any exception that escapes a handler: the error's own text,
+// "Out of memory" for an exhausted heap.
+std::string ErrorText(const std::exception& error);
+// The same with the error box's full stop.
 std::string ErrorBoxText(const std::exception& error);
 // The encoding of that text: the locale's for anything but an Error that
 // says otherwise.
