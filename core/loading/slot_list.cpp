@@ -1,5 +1,7 @@
 #include "core/loading/slot_list.h"
 
+#include <algorithm>
+
 #include "core/reading/readers.h"
 #include "core/state/state.h"
 #include "core/reading/today_readers.h"
@@ -230,10 +232,9 @@ const std::vector<WrongFile>& WrongFiles() {
 }
 
 const FileFormat& TunerListFormat() {
-  for (const FileFormat& format : FileFormats()) {
-    if (format.load == TryLoadTunerList) return format;
-  }
-  return FileFormats().front();  // not reached: the list has it
+  static const FileFormat& tuner_list = *std::find_if(FileFormats().begin(), FileFormats().end(),
+                                                      [](const FileFormat& format) { return format.load == TryLoadTunerList; });
+  return tuner_list;
 }
 
 std::vector<const FileFormat*> SlotFormats(int tag) {
