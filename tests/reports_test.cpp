@@ -37,8 +37,8 @@ using test::Station;
 SiliconDustData Program(std::string phy_prog, std::string number, std::string name, std::string aspect,
                         std::string frequency = "57000000") {
   SiliconDustData p = test::Program(std::move(phy_prog), std::move(name), std::move(aspect), std::move(frequency));
-  p.GuideNumber = std::move(number);
-  p.Modulation = "8vsb";
+  Give(p, SiliconDustData::kGuideNumber) = std::move(number);
+  Give(p, SiliconDustData::kModulation) = "8vsb";
   return p;
 }
 

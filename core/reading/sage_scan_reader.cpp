@@ -5,8 +5,10 @@
 // The ten markers' first positions are found in one pass over the line.
 //
 // Each line is also read as Sage itself reads a .frq, fields by name in any
-// order (SageChannels), and a "TYPE" line says whether the scan is of cable:
-// what the tuner does with a tune string depends on that reading.
+// order: every line Sage reads as a channel goes to SageChannels, each
+// record carries that reading of its own line, and a "TYPE" line says
+// whether the scan is of cable. What the tuner does with a tune string,
+// and what the reports make of a channel, depend on that reading.
 
 #include <array>
 #include <initializer_list>
@@ -83,17 +85,27 @@ std::string_view WithoutLeadingBlanks(std::string_view line) {
   return line.substr(start);
 }
 
-// The line's fields as Sage reads them, into the list of its channels; the
-// first "TYPE" line says what the scan is of.
-void KeepSageChannel(std::string_view line, bool& typed) {
-  SageChannel channel;
-  if (ReadSageChannel(line, channel)) {
-    SageChannels.push_back(std::move(channel));
-  } else if (const std::string_view type = FrqTypeOf(line); !type.empty() && !typed) {
-    typed = true;
-    SageScanCable = SameTextIgnoreCase(type, "QAM") || SameTextIgnoreCase(type, "DVB-C");
+// Sage's own reading of a .frq's lines, gathered aside as the file is read.
+struct SageReading {
+  std::vector<SageChannel> lines;
+  bool typed = false;
+  bool cable = false;
+
+  // Reads one line: true, with its fields in `channel`, for a line Sage
+  // reads as a channel, which is then its last line; the first "TYPE"
+  // line says what the scan is of.
+  bool Read(std::string_view line, SageChannel& channel) {
+    if (ReadSageChannel(line, channel)) {
+      lines.push_back(channel);
+      return true;
+    }
+    if (const std::string_view type = FrqTypeOf(line); !type.empty() && !typed) {
+      typed = true;
+      cable = SameTextIgnoreCase(type, "QAM") || SameTextIgnoreCase(type, "DVB-C");
+    }
+    return false;
   }
-}
+};
 
 }  // namespace
 
@@ -148,41 +160,34 @@ std::string_view FrqTypeOf(std::string_view line) {
 }
 
 bool LoadSageScan(const std::string& name) {
-  // Sage's own reading of the lines starts afresh with the first line, or
-  // once an empty file has been read.
-  bool fresh = false;
-  bool typed = false;
-  const auto start = [&fresh] {
-    if (fresh) return;
-    fresh = true;
-    SageChannels.clear();
-    SageScanCable = false;
-  };
-  const auto step = [&start, &typed](RecordSink<SageScanData>& sink, std::string_view line) {
-    start();
-    KeepSageChannel(line, typed);
+  SageReading sage;
+  const auto step = [&sage](RecordSink<SageScanData>& sink, std::string_view line) {
+    SageChannel channel;
+    const bool reads = sage.Read(line, channel);
     if (CopyView(line, 1, 3) != "CH:") return;
     SageScanData& record = sink.NewRecord();
+    // A line that begins with "CH:" is one Sage looks at: its fields are
+    // read, phy or not.
+    record.Sage = channel;
+    record.SageLine = reads ? static_cast<std::int32_t>(sage.lines.size() - 1) : -1;
     MarkerPositions found;
     kMarkers.Find(line, found.at);
     const std::string_view phy = Cut(line, found, kPhy);
-    Join(record.Channel, {phy, Cut(line, found, kMajor), Cut(line, found, kMinor)});
-    Join(record.PhyProg, {phy, Cut(line, found, kProg)});
-    record.Frequency = Cut(line, found, kFrq);
+    Join(Give(record, SageScanData::kChannel), {phy, Cut(line, found, kMajor), Cut(line, found, kMinor)});
+    Join(Give(record, SageScanData::kPhyProg), {phy, Cut(line, found, kProg)});
+    Give(record, SageScanData::kFrequency) = Cut(line, found, kFrq);
     // The frequency as the line holds it: after the first "frq:" up to the
     // next blank, whatever follows.
     const std::int64_t frq_at = found.Open(kFrq);
     const std::string_view frq =
         frq_at == 0 ? std::string_view()
                     : line.substr(static_cast<std::size_t>(frq_at - 1) + kPieceMarkers[kFrq].open.size());
-    record.FrqValue = frq.substr(0, frq.find(' '));
-    std::size_t digits = 3;
-    while (digits < line.size() && IsDigit(line[digits])) ++digits;
-    record.Index = line.substr(3, digits - 3);
+    Give(record, SageScanData::kFrqValue) = frq.substr(0, frq.find(' '));
   };
-  const bool read = RunReaderFrame(name, SageScanList, SageScanCount, step);
-  if (read) start();
-  return read;
+  return RunReaderFrame(name, SageScanList, step, [&sage] {
+    SageChannels.Publish(std::move(sage.lines));
+    SageScanCable = sage.cable;
+  });
 }
 
 }  // namespace chanxref
