@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -217,9 +218,11 @@ TEST_F(LineupSortTest, EveryColumnSortsAscendingWithTiesInStationOrder) {
 }
 
 TEST_F(LineupSortTest, ByteOrderOfNamesIsUnsigned) {
-  Zap2ItList[1].StaName = "\xE9t\xE9";
-  Zap2ItList[3].StaName = "Bname";
-  Zap2ItList[2].StaName = "Bnam";
+  Zap2ItList.Edit([](std::span<Zap2ItData> stations) {
+    stations[1].StaName = "\xE9t\xE9";
+    stations[3].StaName = "Bname";
+    stations[2].StaName = "Bnam";
+  });
   SortComboBoxChange(5);
   ShowView(ViewId::Lineup, pane, ProviderContext(1));
   EXPECT_EQ(NumbersPrinted(), (std::vector<std::string>{"20", "10", "5", "30"}));

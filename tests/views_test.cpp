@@ -103,9 +103,9 @@ TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
              {"22", "6", "DUP"},
              {"30", "7", "   -"},
              {"40", "8", ""}});
-  const SiliconDustData full = {"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9", false};
+  const SiliconDustData full = {"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9"};
   const SiliconDustData long_values = {"qam256xx", "123456789AB", "123456789-1", "12345678", "123456789X",
-                                 "1920x1080ixx", "16:9wide", false};
+                                       "1920x1080ixx", "16:9wide"};
   SetSiliconDust({full,
                   Program("9-1", "XYZ", "4:3"),
                   Program("9-2", "DUP", "4:3"),
@@ -278,7 +278,7 @@ TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
     ASSERT_TRUE(expected.has_value());
     ShowView(ViewId::Remap, pane, {});
     EXPECT_EQ(pane.lines, *expected);
-    EXPECT_EQ(SiliconDustList, renamed);
+    EXPECT_EQ(SiliconDustList.Read(), renamed);
     ShowView(ViewId::SiliconDust, pane, {});
     EXPECT_EQ(pane.lines, ModelOfHdhr());
   }

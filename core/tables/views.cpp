@@ -165,7 +165,7 @@ void RenameWidescreenPrograms(const StationIndex& stations) {
   SiliconDustList.Edit([&](std::span<SiliconDustData> programs) {
     for (const std::size_t k : renamed) {
       SiliconDustData& p = programs[static_cast<std::size_t>(widescreen[k])];
-      Give(p, SiliconDustData::kGuideName) = candidate(k);
+      p.GuideName = candidate(k);
       p.Renamed = true;
     }
   });
