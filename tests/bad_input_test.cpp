@@ -350,7 +350,7 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
     if (view == "remap") {
       std::vector<SiliconDustData> renamed = SiliconDustList;
       print(ref::RemapView(renamed), notices[2]);
-      if (Zap2ItLoaded && SiliconDustLoaded && SageScanLoaded) SiliconDustList = renamed;
+      if (Zap2ItLoaded && SiliconDustLoaded && SageScanLoaded) SiliconDustList.Publish(std::move(renamed));
     }
     if (view == "lineup" && !SagePropertiesLoaded) {
       e.err += properties_notice + "\n";
