@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ShowView(ViewId::Zap2It, pane, {});
     CheckPane(pane, ref::Zap2ItView(), 0, "Zap2It listing");
   }
-  std::vector<SiliconDustData> programs = SiliconDustList;
+  std::vector<SiliconDustData> programs = SiliconDustList.Read();
   {
     LinesPane pane = PaneWithText();
     ShowView(ViewId::SiliconDust, pane, {});
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LinesPane pane = PaneWithText();
     ShowView(ViewId::Remap, pane, {});
     CheckPane(pane, ref::RemapView(programs), 2, "remap suggestions");
-    FUZZ_CHECK(SiliconDustList == programs, "the renaming pass renamed other programs than expected");
+    FUZZ_CHECK(SiliconDustList.Read() == programs, "the renaming pass renamed other programs than expected");
   }
   {
     LinesPane pane = PaneWithText();

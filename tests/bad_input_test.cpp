@@ -346,9 +346,9 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
   };
   for (const std::string& view : views) {
     if (view == "zap2it") print(ref::Zap2ItView(), notices[0]);
-    if (view == "silicondust") print(ref::HdhrView(SiliconDustList), notices[1]);
+    if (view == "silicondust") print(ref::HdhrView(SiliconDustList.Read()), notices[1]);
     if (view == "remap") {
-      std::vector<SiliconDustData> renamed = SiliconDustList;
+      std::vector<SiliconDustData> renamed = SiliconDustList.Read();
       print(ref::RemapView(renamed), notices[2]);
       if (Zap2ItLoaded && SiliconDustLoaded && SageScanLoaded) SiliconDustList.Publish(std::move(renamed));
     }

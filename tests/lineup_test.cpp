@@ -151,7 +151,8 @@ TEST_F(LineupTest, UnavailableMarking) {
 // (case included), reads the list whatever Zap2ItLoaded says, and never
 // uses the placeholder slot.
 TEST_F(LineupTest, ZapItJoinAndRowLayout) {
-  SetZap2It({{"a5", "9", "lower"}, {"A5", "7", "upper"}, {"A5", "8", "later"}, {"X", "123456789", "NINECHARS"}},
+  SetZap2It({test::Station("a5", "9", "lower"), test::Station("A5", "7", "upper"), test::Station("A5", "8", "later"),
+             test::Station("X", "123456789", "NINECHARS")},
             false);
   SetProvider("A5,1;   -,2;123456789012,3;", "a5,2;", "X,123456789012345;");
   SortColumn = -1;
@@ -182,7 +183,9 @@ class LineupSortTest : public LineupTest {
     DataSourceList.Append("DS1");
     DsProviderIds = {"P0", "P1"};
     UnavailableStations = {"30,", "10,5,"};
-    SetZap2It({{"30", "4", "wxyz"}, {"10", "2&9", "WABC"}, {"5", "11", "Bname"}, {"10", "99", "LATER"}}, true);
+    SetZap2It({test::Station("30", "4", "wxyz"), test::Station("10", "2&9", "WABC"), test::Station("5", "11", "Bname"),
+               test::Station("10", "99", "LATER")},
+              true);
   }
   std::vector<std::string> NumbersPrinted() const { return LineupNumbers(pane.Text()); }
 };
@@ -258,7 +261,7 @@ TEST_F(LineupTest, ConversionErrorNamesTheFirstTextThatFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE("column " + std::to_string(c.column) + " lineup [" + c.lineup + "]");
     ResetState();
-    SetZap2It({{"2", "2.1", "N"}}, true);
+    SetZap2It({test::Station("2", "2.1", "N")}, true);
     SetProvider(c.lineup, c.overrides, c.physical);
     SortComboBoxChange(c.column);
     LinesPane failed;
@@ -326,7 +329,10 @@ TEST_F(LineupTest, SortMatchesTheSelectionSortOnRandomTables) {
     }
     SetProvider(texts[0], texts[1], texts[2]);
     std::vector<Zap2ItData> zap2it;
-    for (int s = below(keys + 1); s > 0; --s) zap2it.push_back({station(), value(), pick(names)});
+    for (int s = below(keys + 1); s > 0; --s) {
+      std::string number = station(), channel = value();
+      zap2it.push_back(test::Station(std::move(number), std::move(channel), pick(names)));
+    }
     SetZap2It(zap2it, below(2) == 0);
     DsProviderIds = {"P"};
     std::string unavailable;

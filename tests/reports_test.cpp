@@ -451,9 +451,9 @@ struct Snapshot {
 };
 
 Snapshot Take() {
-  Snapshot s{Zap2ItList,
-             SiliconDustList,
-             SageScanList,
+  Snapshot s{Zap2ItList.Read(),
+             SiliconDustList.Read(),
+             SageScanList.Read(),
              {Zap2ItCount, SiliconDustCount, SageScanCount, DeviceCount},
              {Zap2ItLoaded, SiliconDustLoaded, SageScanLoaded, SagePropertiesLoaded},
              CurrentLine,

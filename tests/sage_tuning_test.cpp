@@ -110,7 +110,7 @@ class FrqTest : public test::StateTest {
  protected:
   void Load(const std::string& bytes) { ASSERT_TRUE(LoadSageScan(dir_.Write("scan.frq", bytes))); }
   std::string Lands(std::string_view tune, bool numeric_only = false) {
-    const TunerSearch search(SageChannels, SageScanCable, numeric_only);
+    const TunerSearch search(SageChannels.Read(), SageScanCable, numeric_only);
     return search.Text(search.Find(tune));
   }
   test::TempDir dir_;
@@ -207,7 +207,7 @@ TEST_F(FrqTest, ValueThatLandsOnAChannel) {
       {1, false, true, "39-4-1", false},
   };
   for (const auto& c : cases) {
-    const TunerSearch search(SageChannels, c.cable, c.numeric_only);
+    const TunerSearch search(SageChannels.Read(), c.cable, c.numeric_only);
     const TunerSearch::OverrideValue value = search.ValueLandingOn(c.line);
     EXPECT_EQ(value.value, c.value) << c.line;
     EXPECT_EQ(value.index, c.index) << c.line;

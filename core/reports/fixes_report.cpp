@@ -96,7 +96,7 @@ constexpr std::string_view kNotInLineupHow = "add it to this lineup at the guide
 class FixesBuilder {
  public:
   FixesBuilder(Table& table, const FixesProvider& provider)
-      : table_(table), provider_(provider), search_(SageChannels, SageScanCable, RemoveNonNumericChannelChars) {
+      : table_(table), provider_(provider), search_(SageChannels.Read(), SageScanCable, RemoveNonNumericChannelChars) {
     const int p = ProviderList.Find(provider.id);
     key_ = p >= 0 ? ProviderList.Entry(p) : provider.id;
     physical_overrides_ = TableEntry(PhysicalOverrides, p);

@@ -34,8 +34,9 @@ class RecordList {
   const Record& operator[](std::size_t slot) const { return (*records_)[slot]; }
   typename Records::const_iterator begin() const { return records_->begin(); }
   typename Records::const_iterator end() const { return records_->end(); }
+  // The records as they stand, until the next Publish, Edit or Clear; a
+  // reader that keeps them longer takes a share.
   const Records& Read() const { return *records_; }
-  operator const Records&() const { return *records_; }
   // The records after slot 0; 0 for a list without slots.
   const int& Count() const { return count_; }
 
