@@ -30,10 +30,23 @@ TEST(Windows1252Test, EveryByteDecodes) {
       {"\x85\x91\x92\x99", "\xE2\x80\xA6\xE2\x80\x98\xE2\x80\x99\xE2\x84\xA2"},
       {"\x83\x9F", "\xC6\x92\xC5\xB8"},
       {"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
+      // Runs of ASCII longer than a word, a byte above it on either side of
+      // a word's end.
+      {"abcdefg\xE9hijklmnopqrstuvw", "abcdefg\xC3\xA9hijklmnopqrstuvw"},
+      {"abcdefgh\xE9ijklmnopqrstuvwx\x80", "abcdefgh\xC3\xA9ijklmnopqrstuvwx\xE2\x82\xAC"},
   };
   for (const auto& [bytes, utf8] : cases) EXPECT_EQ(Windows1252ToUtf8(bytes), utf8);
-  std::string all;
-  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  // Every byte, at every place in a word, as its code point in UTF-8.
+  std::string all, expected;
+  for (int round = 0; round < 9; ++round) {
+    for (int b = 0; b < 256; ++b) {
+      all += static_cast<char>(b);
+      AppendUtf8(expected, Windows1252Table()[static_cast<std::size_t>(b)]);
+    }
+    all += 'x';
+    expected += 'x';
+  }
+  EXPECT_EQ(Windows1252ToUtf8(all), expected);
   EXPECT_TRUE(nlohmann::json::accept(nlohmann::json(Windows1252ToUtf8(all)).dump()));
 }
 
