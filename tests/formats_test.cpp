@@ -47,6 +47,12 @@ TEST(Windows1252Test, EveryByteDecodes) {
     expected += 'x';
   }
   EXPECT_EQ(Windows1252ToUtf8(all), expected);
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string text(40, 'a');
+    EXPECT_TRUE(IsAscii(text));
+    text[at] = '\x80';
+    EXPECT_FALSE(IsAscii(text)) << at;
+  }
   EXPECT_TRUE(nlohmann::json::accept(nlohmann::json(Windows1252ToUtf8(all)).dump()));
 }
 

@@ -64,6 +64,20 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+bool IsAscii(std::string_view bytes) {
+  // Four words at a time: the bytes' high bits or'ed together.
+  std::size_t at = 0;
+  for (; at + 32 <= bytes.size(); at += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, bytes.data() + at, 32);
+    if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; at < bytes.size(); ++at) {
+    if (static_cast<unsigned char>(bytes[at]) >= 0x80) return false;
+  }
+  return true;
+}
+
 char Windows1252Byte(char32_t code) {
   if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
   for (unsigned i = 0; i < kHigh.size(); ++i) {
