@@ -141,6 +141,11 @@ TEST_F(FrqTest, LinesAsSageReadsThem) {
   Load("TYPE QAM\r\nCH:x major:2 minor:1 phy:8\r\nCH:3 major:y phy:8 #:a phy:9\r\nCH:4 phy:z\r\n");
   EXPECT_TRUE(SageScanCable);
   EXPECT_EQ(SageChannels.Read(), (std::vector<SageChannel>{{-1, 2, 1, 0, 8}, {3, 0, 0, 0, 8}}));
+  // Tabs and runs of blanks separate fields too; a long number is read as
+  // any other, and a field's value ends at the blank.
+  Load("CH:5\tmajor:0000000000003  minor:2\t prog:-1 phy:12345678 frq:1\r\nCH:6 phy:2147483648 major:1\r\n");
+  EXPECT_EQ(SageChannels.Read(), (std::vector<SageChannel>{{5, 3, 2, -1, 12345678}}));
+  EXPECT_TRUE(SageScanList[2].SageSkips());
   Load("  TYPE  dvb-c\r\n");
   EXPECT_TRUE(SageScanCable);
   EXPECT_TRUE(SageChannels.empty());
