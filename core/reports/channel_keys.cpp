@@ -42,6 +42,10 @@ std::string SagePhyProg(const SageScanData& channel) {
   return channel.SageSkips() ? channel.PhyProg : channel.Sage.PhyProg();
 }
 
+CellValue SageReadingCell(const SageScanData& channel, const std::string& reading, SageScanData::Field field) {
+  return channel.SageSkips() ? FieldCell(channel, field) : CellValue(reading);
+}
+
 std::string SageVirtualNumber(const SageScanData& channel) {
   return VirtualNumberKey(std::to_string(channel.Sage.major) + "-" + std::to_string(channel.Sage.minor));
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The keys the match report compares names and channel numbers by, the
-// grammar of a channel number, and the remap view's renaming rule.
+// grammar of a channel number, a Sage channel as the reports read it, and
+// the remap view's renaming rule.
 
 #include <string>
 #include <string_view>
 
 #include "core/state/records.h"
+#include "core/tables/table_model.h"
 #include "core/text/text.h"
 
 namespace chanxref {
@@ -58,6 +60,9 @@ std::string SageChannelText(const SageScanData& channel);
 std::string SagePhyProg(const SageScanData& channel);
 std::string SageVirtualNumber(const SageScanData& channel);
 inline constexpr std::string_view kSageSkipsLine = "Sage skips this line: no phy";
+// The cell of one of those: `reading` (SageChannelText or SagePhyProg of
+// the channel), or where Sage skips the line, the line's own field.
+CellValue SageReadingCell(const SageScanData& channel, const std::string& reading, SageScanData::Field field);
 
 // The remap view's renaming rule: a widescreen program ("16:9") whose name
 // does not end in "DT" takes the name + "DT" when the listing has a station

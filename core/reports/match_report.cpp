@@ -79,7 +79,6 @@ struct StationKeys {
 // The keys a Sage channel's program is looked up by. A program without a
 // name (the scan gave it none, or an empty one) has no name keys.
 struct ProgramKeys {
-  const SiliconDustData* program;
   std::string_view name;  // as scanned
   bool named;
   std::string number;     // the virtual number
@@ -87,7 +86,7 @@ struct ProgramKeys {
   std::string with_dt, call_sign, family;
 
   ProgramKeys(const SageScanData& channel, const SiliconDustData* p)
-      : program(p), name(p == nullptr ? std::string_view() : NameAsRead(*p)),
+      : name(p == nullptr ? std::string_view() : NameAsRead(*p)),
         named(p != nullptr && p->given.Has(SiliconDustData::kGuideName) && !name.empty()),
         number(p == nullptr ? std::string() : VirtualNumberKey(p->GuideNumber)),
         widescreen(named && TakesDTName(p->Aspect, name)) {
@@ -286,11 +285,6 @@ std::string MatchDetail(const ChannelMatch& match) {
 
 namespace {
 
-// A line Sage reads gives its reading; one it skips, its own texts.
-CellValue SageCell(const SageScanData& c, const std::string& reading, SageScanData::Field field) {
-  return c.SageSkips() ? FieldCell(c, field) : CellValue(reading);
-}
-
 void AddMatchRow(Table& table, const ChannelMatch& match) {
   const SageScanData& c = SageScanList[static_cast<std::size_t>(match.channel)];
   const SiliconDustData* p = match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)];
@@ -308,7 +302,8 @@ void AddMatchRow(Table& table, const ChannelMatch& match) {
   const RowMark mark = match.station == 0                                      ? RowMark::Unmatched
                        : match.others > 0 || !match.as_remap || match.skipped ? RowMark::Conflict
                                                                               : RowMark::Clean;
-  table.AddRow({SageCell(c, SageChannelText(c), SageScanData::kChannel), SageCell(c, SagePhyProg(c), SageScanData::kPhyProg),
+  const std::string channel = SageChannelText(c), phy_prog = SagePhyProg(c);
+  table.AddRow({SageReadingCell(c, channel, SageScanData::kChannel), SageReadingCell(c, phy_prog, SageScanData::kPhyProg),
                 name, program_field(SiliconDustData::kGuideNumber), station_field(Zap2ItData::kStaName),
                 station_field(Zap2ItData::kChannel), station_field(Zap2ItData::kStnNum), match.RuleName(),
                 std::to_string(match.others),

@@ -127,8 +127,8 @@ class ScanDiff {
   void SageChannel(int i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     const std::string& phy_prog = keys_.phy_progs[static_cast<std::size_t>(i)];
-    const CellValue prog = Reading(c, phy_prog, SageScanData::kPhyProg);
-    const CellValue channel = Reading(c, keys_.channels[static_cast<std::size_t>(i)], SageScanData::kChannel);
+    const CellValue prog = SageReadingCell(c, phy_prog, SageScanData::kPhyProg);
+    const CellValue channel = SageReadingCell(c, keys_.channels[static_cast<std::size_t>(i)], SageScanData::kChannel);
     const CellValue frequency = FieldCell(c, SageScanData::kFrqValue);
     if (sage_.FirstOf(i) == i && sage_.Size(i) > 1) {
       Add(kRepeatedSage, RowMark::Conflict, {"repeated in Sage", prog, channel, "", frequency, "",
@@ -178,10 +178,6 @@ class ScanDiff {
     table_.AddRow(cells, mark);
   }
 
-  // A line Sage reads gives its reading; one it skips, its own texts.
-  static CellValue Reading(const SageScanData& c, const std::string& reading, SageScanData::Field field) {
-    return c.SageSkips() ? FieldCell(c, field) : CellValue(reading);
-  }
   // The program's name as scanned, a value when the scan gave one.
   static CellValue ScannedName(const SiliconDustData& p) {
     return p.given.Has(SiliconDustData::kGuideName) ? CellValue(NameAsRead(p)) : CellValue::NoValue(NameAsRead(p));
