@@ -183,7 +183,7 @@ std::vector<chanxref::SiliconDustData> pristine_programs;
 
 // The remap renames programs in place; every view run starts from the
 // loaded names so that each run does the same work and prints the same.
-void RestorePrograms() { chanxref::SiliconDustList = pristine_programs; }
+void RestorePrograms() { chanxref::SiliconDustList.Publish(pristine_programs); }
 
 void RunView(const View& view, OutputPane& pane) {
   chanxref::SortColumn = view.sort;
@@ -222,9 +222,9 @@ std::uint64_t ListDigest(const std::vector<Record>& list, int count) {
 std::uint64_t SlotDigest(int slot) {
   using namespace chanxref;
   switch (slot) {
-    case kZap2ItSlot: return ListDigest(Zap2ItList, Zap2ItCount);
-    case kSiliconDustSlot: return ListDigest(SiliconDustList, SiliconDustCount);
-    case kSageScanSlot: return ListDigest(SageScanList, SageScanCount);
+    case kZap2ItSlot: return ListDigest(Zap2ItList.Read(), Zap2ItCount);
+    case kSiliconDustSlot: return ListDigest(SiliconDustList.Read(), SiliconDustCount);
+    case kSageScanSlot: return ListDigest(SageScanList.Read(), SageScanCount);
     default: break;
   }
   std::uint64_t hash = 0xCBF29CE484222325ull;
@@ -263,9 +263,9 @@ std::uint64_t ListBytes(const std::vector<Record>& list) {
 std::uint64_t SlotBytes(int slot) {
   using namespace chanxref;
   switch (slot) {
-    case kZap2ItSlot: return ListBytes(Zap2ItList);
-    case kSiliconDustSlot: return ListBytes(SiliconDustList);
-    case kSageScanSlot: return ListBytes(SageScanList);
+    case kZap2ItSlot: return ListBytes(Zap2ItList.Read());
+    case kSiliconDustSlot: return ListBytes(SiliconDustList.Read());
+    case kSageScanSlot: return ListBytes(SageScanList.Read());
     default: break;
   }
   std::uint64_t bytes = 0;
@@ -280,9 +280,9 @@ std::uint64_t SlotBytes(int slot) {
 void ReleaseList(int slot) {
   using namespace chanxref;
   switch (slot) {
-    case kZap2ItSlot: std::vector<Zap2ItData>().swap(Zap2ItList); break;
-    case kSiliconDustSlot: std::vector<SiliconDustData>().swap(SiliconDustList); break;
-    case kSageScanSlot: std::vector<SageScanData>().swap(SageScanList); break;
+    case kZap2ItSlot: Zap2ItList.Clear(); break;
+    case kSiliconDustSlot: SiliconDustList.Clear(); break;
+    case kSageScanSlot: SageScanList.Clear(); break;
     default: break;  // the properties tables are rebuilt by every load
   }
 }
@@ -445,7 +445,7 @@ void LoadAll() {
     medians["in/" + std::string(input.key)] = static_cast<double>(FileSize(PathOf(input)));
     medians["records/" + std::string(input.key)] = static_cast<double>(SlotBytes(input.slot));
   }
-  pristine_programs = chanxref::SiliconDustList;
+  pristine_programs = chanxref::SiliconDustList.Read();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +49,7 @@ std::string SiliconDustBaseline() {
   std::string out;
   out += "  Mod   Phy-Prog  Frequency Number   Name   Resolution Aspect Channel StnNum\n";
   out += "------ ---------- --------- ------ -------- ---------- ------ ------- ------\n";
-  const auto stations = FirstOf(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
+  const auto stations = FirstOf(Zap2ItList.Read(), Zap2ItCount, &Zap2ItData::StaName);
   for (int i = 1; i <= SiliconDustCount; ++i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
     const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(Find(stations, p.GuideName))];
@@ -68,21 +69,23 @@ std::string SiliconDustBaseline() {
 }
 
 std::string RemapBaseline() {
-  const auto stations = FirstOf(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
+  const auto stations = FirstOf(Zap2ItList.Read(), Zap2ItCount, &Zap2ItData::StaName);
   std::string candidate;
-  for (int i = 1; i <= SiliconDustCount; ++i) {
-    SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
-    if (p.Aspect != "16:9") continue;
-    const std::string_view name = p.GuideName;
-    if (name.size() >= 2 && name.substr(name.size() - 2) == "DT") continue;
-    candidate.assign(name).append("DT");
-    if (Find(stations, candidate) != 0) p.GuideName = candidate;
-  }
+  SiliconDustList.Edit([&](std::span<SiliconDustData> programs) {
+    for (int i = 1; i <= SiliconDustCount; ++i) {
+      SiliconDustData& p = programs[static_cast<std::size_t>(i)];
+      if (p.Aspect != "16:9") continue;
+      const std::string_view name = p.GuideName;
+      if (name.size() >= 2 && name.substr(name.size() - 2) == "DT") continue;
+      candidate.assign(name).append("DT");
+      if (Find(stations, candidate) != 0) p.GuideName = candidate;
+    }
+  });
   std::string out;
   out += "            Remap to:             Sage Scan   HD-HR\n";
   out += " Channel   Number   Name   StnNum Frequency Frequency\n";
   out += "---------- ------ -------- ------ --------- ---------\n";
-  const auto programs = FirstOf(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
+  const auto programs = FirstOf(SiliconDustList.Read(), SiliconDustCount, &SiliconDustData::PhyProg);
   for (int i = 1; i <= SageScanCount; ++i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
     const int program = Find(programs, c.PhyProg);
@@ -141,7 +144,7 @@ std::string LineupBaseline(int sort_column) {
     break;
   }
   const int listed = std::min(Zap2ItCount, static_cast<int>(Zap2ItList.size()) - 1);
-  const auto stations = FirstOf(Zap2ItList, listed, &Zap2ItData::StnNum);
+  const auto stations = FirstOf(Zap2ItList.Read(), listed, &Zap2ItData::StnNum);
   for (Row& row : rows) {
     if (const int found = Find(stations, row[0])) {
       row[5] = Zap2ItList[static_cast<std::size_t>(found)].StaName;

@@ -43,33 +43,47 @@ std::string CallSign(int i) {
 // and an unavailable list.
 void Generate(int n) {
   ResetState();
-  Zap2ItList.assign(1, Zap2ItData{});
-  SiliconDustList.assign(1, SiliconDustData{});
-  SageScanList.assign(1, SageScanData{});
+  std::vector<Zap2ItData> stations(1);
+  std::vector<SiliconDustData> programs(1);
+  std::vector<SageScanData> channels(1);
+  std::vector<SageChannel> sage_lines;
   std::string lineup, overrides, unavailable;
   for (int i = 0; i < n; ++i) {
     const std::string sign = CallSign(i);
     const std::string number = std::to_string(2 + i / 8) + "." + std::to_string(1 + i % 8);
     const std::string stn = std::to_string(10000 + i);
-    Zap2ItList.push_back({stn, number, i % 4 == 1 ? sign + "DT" : sign});
+    Zap2ItData& s = stations.emplace_back();
+    Give(s, Zap2ItData::kStnNum) = stn;
+    Give(s, Zap2ItData::kChannel) = number;
+    Give(s, Zap2ItData::kStaName) = i % 4 == 1 ? sign + "DT" : sign;
     SiliconDustData p;
-    p.Modulation = "8vsb";
-    p.Frequency = std::to_string(57000000 + (i / 8) * 6000000);
-    p.PhyProg = std::to_string(2 + i / 8) + "-" + std::to_string(1 + i % 8);
-    p.GuideNumber = number;
-    p.GuideName = i % 4 == 2 ? sign + "-HD" : i % 4 == 3 ? "Sub" + std::to_string(i) : sign;
-    p.Aspect = i % 2 == 0 ? "4:3" : "16:9";
-    if (i % 50 != 49) SiliconDustList.push_back(p);
+    Give(p, SiliconDustData::kModulation) = "8vsb";
+    Give(p, SiliconDustData::kFrequency) = std::to_string(57000000 + (i / 8) * 6000000);
+    Give(p, SiliconDustData::kPhyProg) = std::to_string(2 + i / 8) + "-" + std::to_string(1 + i % 8);
+    Give(p, SiliconDustData::kGuideNumber) = number;
+    Give(p, SiliconDustData::kGuideName) = i % 4 == 2 ? sign + "-HD" : i % 4 == 3 ? "Sub" + std::to_string(i) : sign;
+    Give(p, SiliconDustData::kAspect) = i % 2 == 0 ? "4:3" : "16:9";
+    if (i % 50 != 49) programs.push_back(p);
     const int offset = i % 10 == 0 ? 1750000 : i % 10 == 1 ? 3000000 : 0;
     const std::string frequency = i % 10 == 2 ? "" : std::to_string(57000000 + (i / 8) * 6000000 + offset);
-    if (i % 50 != 48) SageScanList.push_back({std::to_string(2 + i / 8) + "-" + number, p.PhyProg, frequency});
+    if (i % 50 != 48) {
+      SageScanData& c = channels.emplace_back();
+      Give(c, SageScanData::kChannel) = std::to_string(2 + i / 8) + "-" + number;
+      Give(c, SageScanData::kPhyProg) = p.PhyProg;
+      Give(c, SageScanData::kFrequency) = frequency;
+      Give(c, SageScanData::kFrqValue) = frequency;
+      c.Sage = {static_cast<std::int32_t>(channels.size() - 1), 2 + i / 8, 1 + i % 8, 1 + i % 8, 2 + i / 8};
+      c.SageLine = static_cast<std::int32_t>(sage_lines.size());
+      sage_lines.push_back(c.Sage);
+    }
     lineup += stn + "," + (i % 5 == 0 ? std::to_string(i) + "&" + std::to_string(i + 1000) : std::to_string(i)) + ";";
     if (i % 10 == 0) overrides += stn + "," + std::to_string(i % 20 == 0 ? i : i + 7) + ";";
     if (i % 100 == 0) unavailable += stn + ",";
   }
-  Zap2ItCount = static_cast<int>(Zap2ItList.size()) - 1;
-  SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
-  SageScanCount = static_cast<int>(SageScanList.size()) - 1;
+  Zap2ItList.Publish(std::move(stations));
+  SiliconDustList.Publish(std::move(programs));
+  SageScanList.Publish(std::move(channels));
+  SageChannels.Publish(std::move(sage_lines));
   Zap2ItLoaded = SiliconDustLoaded = SageScanLoaded = SagePropertiesLoaded = true;
   ProviderList.Append("100472");
   Lineups = {lineup};

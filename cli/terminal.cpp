@@ -81,7 +81,7 @@ void CliPane::Flush(Messages& messages) {
 
 void CliPane::WriteText() {
   // Each byte is one character, so a chunk decodes on its own.
-  if (encoding_ == TextOutput::Utf8) text_ = Windows1252ToUtf8(text_);
+  if (encoding_ == TextOutput::Utf8 && !IsAscii(text_)) text_ = Windows1252ToUtf8(text_);
   out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
   text_.clear();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/reading/input_file.h"
+#include "core/state/record_list.h"
 #include "core/state/records.h"
 #include "core/state/state.h"
 #include "fuzz/fuzz_support.h"
@@ -18,7 +19,7 @@
 namespace chanxref::fuzz {
 
 template <typename Record>
-void CheckRecordList(const std::vector<Record>& list, int count, const std::vector<Record>& expected,
+void CheckRecordList(const RecordList<Record>& list, int count, const std::vector<Record>& expected,
                      const std::string& placeholder_dump) {
   FUZZ_CHECK(count >= 0, "negative count");
   FUZZ_CHECK(static_cast<std::size_t>(count) == expected.size(),
@@ -36,7 +37,7 @@ void CheckRecordList(const std::vector<Record>& list, int count, const std::vect
 // `load` is the reader, `list`/`count` its state, `prior` a file of another,
 // longer content of the same kind.
 template <typename Record, typename Load>
-void CheckReader(Load load, const std::vector<Record>& list, const int& count, std::string_view bytes,
+void CheckReader(Load load, const RecordList<Record>& list, const int& count, std::string_view bytes,
                  const TempFile& file, const TempFile& prior, const std::vector<Record>& expected,
                  const std::string& placeholder_dump) {
   file.Write(bytes);
@@ -71,7 +72,7 @@ struct ReaderFiles {
 // plain model.
 template <typename Record, typename Load, typename Model>
 int FuzzRecordReader(const std::uint8_t* data, std::size_t size, const ReaderFiles& files, Load load,
-                     const std::vector<Record>& list, const int& count, Model model,
+                     const RecordList<Record>& list, const int& count, Model model,
                      const std::string& placeholder_dump) {
   const std::string bytes = MaybeAcrossBufferBoundary(std::string_view(reinterpret_cast<const char*>(data), size));
   CheckReader(load, list, count, bytes, files.file, size % 8 == 1 ? files.large_prior : files.small_prior,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "core/text/errors.h"
 #include "core/text/name_list.h"
@@ -78,15 +79,15 @@ std::vector<Zap2ItData> ReadZap2It(std::string_view data) {
     Zap2ItData r;
     line = Copy(line, p + 7, 255);
     const std::int64_t a = Pos("&", line);
-    r.StnNum = Copy(line, 1, a - 1);
+    Give(r, Zap2ItData::kStnNum) = Copy(line, 1, a - 1);
     const std::int64_t q = Pos("\"", line);
-    r.Channel = Copy(line, a + 9, q - a - 9);
+    Give(r, Zap2ItData::kChannel) = Copy(line, a + 9, q - a - 9);
     for (int look = 0; look < 4; ++look) {
       const std::string next = in.Next();
       const std::int64_t z = Pos("zc-st-c", next);
       if (z > 0) {
         const std::int64_t e = Pos("</", next);
-        r.StaName = Copy(next, z + 9, e - z - 9);
+        Give(r, Zap2ItData::kStaName) = Copy(next, z + 9, e - z - 9);
         break;
       }
     }
@@ -110,14 +111,14 @@ std::vector<SiliconDustData> ReadSiliconDust(std::string_view data) {
       if (tag == "/Program") break;
       const std::string value = TextBetween(line, ">", "</");
       switch (Pos(tag, kTags)) {
-        case 1: r.Modulation = value; break;
-        case 12: r.Frequency = value; break;
+        case 1: Give(r, SiliconDustData::kModulation) = value; break;
+        case 12: Give(r, SiliconDustData::kFrequency) = value; break;
         case 22: held = value; break;
-        case 38: r.PhyProg = held + "-" + value; break;
-        case 52: r.GuideNumber = value; break;
-        case 64: r.GuideName = value; break;
-        case 74: r.Resolution = value; break;
-        case 85: r.Aspect = value; break;
+        case 38: Give(r, SiliconDustData::kPhyProg) = held + "-" + value; break;
+        case 52: Give(r, SiliconDustData::kGuideNumber) = value; break;
+        case 64: Give(r, SiliconDustData::kGuideName) = value; break;
+        case 74: Give(r, SiliconDustData::kResolution) = value; break;
+        case 85: Give(r, SiliconDustData::kAspect) = value; break;
         default: break;
       }
     }
@@ -140,21 +141,92 @@ std::string TextBefore(std::string_view text, char stop) {
 
 }  // namespace
 
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// A Java int as Integer.parseInt reads it: an optional sign, then decimal
+// digits, within 32 bits.
+std::optional<std::int32_t> JavaInt(const std::string& text) {
+  static const std::regex form("[+-]?[0-9]+");
+  if (!std::regex_match(text, form)) return std::nullopt;
+  std::size_t digits = text.find_first_of("0123456789");
+  while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+  if (text.size() - digits > 10) return std::nullopt;
+  const long long value = std::stoll(text);
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+// Sage's reading of a line: true, with `channel` read, for a line that
+// starts with "CH:" or "ch:" after blanks; `phy` tells whether it has a
+// phy that is an integer. Its words are separated by blanks; the first is
+// the index; after it, the words phy, major, minor and prog with a colon
+// set their fields, until all four have been seen or a word named "#"
+// (the name, which may hold blanks) comes.
+bool SageReading(const std::string& line, SageChannel& channel, bool& phy) {
+  std::size_t at = 0;
+  while (at < line.size() && Blank(line[at])) ++at;
+  const std::string head = line.substr(at, 3);
+  if (head != "CH:" && head != "ch:") return false;
+  std::vector<std::string> words(1);
+  for (; at < line.size(); ++at) {
+    if (!Blank(line[at])) {
+      words.back() += line[at];
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  channel = SageChannel{};
+  phy = false;
+  std::set<std::string> seen;
+  bool first = true;
+  for (const std::string& word : words) {
+    if (seen.size() == 4) break;
+    const std::size_t colon = word.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string name = word.substr(0, colon);
+    const std::optional<std::int32_t> value = JavaInt(word.substr(colon + 1));
+    if (first) {
+      first = false;
+      channel.index = value.value_or(-1);
+      continue;
+    }
+    if (name == "#") break;
+    std::int32_t* field = name == "phy" ? &channel.phy : name == "major" ? &channel.major
+                          : name == "minor" ? &channel.minor : name == "prog" ? &channel.prog : nullptr;
+    if (field == nullptr) continue;
+    *field = value.value_or(0);
+    seen.insert(name);
+    if (name == "phy") phy = value.has_value();
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<SageScanData> ReadSageScan(std::string_view data) {
   std::vector<SageScanData> out;
+  std::int32_t sage_lines = 0;
   Cursor in(data);
   while (!in.AtEnd()) {
     const std::string line = in.Next();
+    SageChannel channel;
+    bool phy = false;
+    const bool sage_reads = SageReading(line, channel, phy) && phy;
+    if (sage_reads) ++sage_lines;
     if (Copy(line, 1, 3) != "CH:") continue;
-    const std::string phy = TextBetween(line, "phy:", " frq");
+    const std::string phy_piece = TextBetween(line, "phy:", " frq");
     SageScanData r;
-    r.Channel = phy + "-" + TextBetween(line, "major:", " minor") + "-" + TextBetween(line, "minor:", " prog");
-    r.PhyProg = phy + "-" + TextBetween(line, "prog:", " phy");
-    r.Frequency = TextBetween(line, "frq:", " mod");
+    Give(r, SageScanData::kChannel) =
+        phy_piece + "-" + TextBetween(line, "major:", " minor") + "-" + TextBetween(line, "minor:", " prog");
+    Give(r, SageScanData::kPhyProg) = phy_piece + "-" + TextBetween(line, "prog:", " phy");
+    Give(r, SageScanData::kFrequency) = TextBetween(line, "frq:", " mod");
     const std::int64_t f = Pos("frq:", line);
-    r.FrqValue = f == 0 ? std::string() : TextBefore(line.substr(static_cast<std::size_t>(f) + 3), ' ');
-    r.Index.clear();
-    for (std::size_t i = 3; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) r.Index += line[i];
+    Give(r, SageScanData::kFrqValue) =
+        f == 0 ? std::string() : TextBefore(line.substr(static_cast<std::size_t>(f) + 3), ' ');
+    r.Sage = channel;
+    r.SageLine = sage_reads ? sage_lines - 1 : -1;
     out.push_back(r);
   }
   return out;
@@ -664,6 +736,7 @@ struct Channel {
 Zap2ItData ChannelRecord(const Channel& c) {
   Zap2ItData r;
   r.StnNum = StnNumOf(c.id);
+  if (!r.StnNum.empty()) r.given.Add(Zap2ItData::kStnNum);
   std::optional<std::string> channel, name;
   std::smatch m;
   if (!c.lcns.empty()) channel = c.lcns[0];
@@ -682,6 +755,8 @@ Zap2ItData ChannelRecord(const Channel& c) {
   if (!name && !c.names.empty()) name = c.names[0];
   r.Channel = channel.value_or("");
   r.StaName = name.value_or("");
+  if (channel) r.given.Add(Zap2ItData::kChannel);
+  if (name) r.given.Add(Zap2ItData::kStaName);
   return r;
 }
 
@@ -984,11 +1059,11 @@ ScanLogResult ReadScanLog(std::string_view data) {
       if (const std::size_t cut = name.find(" ("); cut != std::string::npos) name.resize(cut);
       auto stored = [&](const std::string& field) { return utf8 ? ToWindows1252(field) : field; };
       SiliconDustData r;
-      r.Modulation = stored(modulation);
-      r.Frequency = stored(frequency);
-      r.PhyProg = stored(physical + "-" + number);
-      r.GuideNumber = word == "0" ? "" : stored(word);
-      r.GuideName = stored(TrimText(name));
+      Give(r, SiliconDustData::kModulation) = stored(modulation);
+      Give(r, SiliconDustData::kFrequency) = stored(frequency);
+      Give(r, SiliconDustData::kPhyProg) = stored(physical + "-" + number);
+      Give(r, SiliconDustData::kGuideNumber) = word == "0" ? "" : stored(word);
+      Give(r, SiliconDustData::kGuideName) = stored(TrimText(name));
       r.Resolution = "";
       r.Aspect = "";
       result.records.push_back(r);

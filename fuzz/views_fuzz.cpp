@@ -209,7 +209,7 @@ void CheckModel(const ViewInfo& view, const PaneOutput& shown, std::vector<Silic
     case ViewId::SiliconDust: CheckPane(shown.pane, ref::HdhrView(programs), kSiliconDustNotice, name); break;
     case ViewId::Remap:
       CheckPane(shown.pane, ref::RemapView(programs), kRemapNotice, name);
-      FUZZ_CHECK(SiliconDustList == programs, "the renaming pass renamed other programs than expected");
+      FUZZ_CHECK(SiliconDustList.Read() == programs, "the renaming pass renamed other programs than expected");
       break;
     case ViewId::Lineup:
       CheckLineup(provider, sort_column);
@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Then every view in the order of the list, the remap view among them,
   // each compared with its model where it has one.
-  std::vector<SiliconDustData> programs = SiliconDustList;
+  std::vector<SiliconDustData> programs = SiliconDustList.Read();
   for (const ViewInfo& view : Views()) {
     const PaneOutput shown = CheckView(view, context);
     CheckModel(view, shown, programs, provider, sort_column);

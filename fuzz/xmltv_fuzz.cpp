@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.file.Write(bytes);
   ResetState();
   FUZZ_CHECK(LoadZap2ItSlot(files.small_prior.Name()), "the prior guide gave false");
-  const std::vector<Zap2ItData> before = Zap2ItList;
+  const std::vector<Zap2ItData> before = Zap2ItList.Read();
   try {
     LoadZap2ItSlot(files.file.Name());
     FUZZ_CHECK(false, "a broken guide loaded, expected " + fuzz::Quote(*model.error));
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(error.Text() == expected, "error " + fuzz::Quote(error.Text()) + ", expected " + fuzz::Quote(expected));
   }
   FUZZ_CHECK(Zap2ItLoaded, "a broken guide cleared the loaded flag");
-  FUZZ_CHECK(Zap2ItList == before && Zap2ItCount == static_cast<int>(before.size()) - 1,
+  FUZZ_CHECK(Zap2ItList.Read() == before && Zap2ItCount == static_cast<int>(before.size()) - 1,
              "a broken guide changed the list");
   ResetState();
   return 0;

@@ -358,9 +358,9 @@ Expected ModelOfCli(const fs::path& dir, const std::vector<std::string>& views) 
     } else if (view.id == ViewId::Zap2It) {
       print(ref::Zap2ItView(), "You must first identify a valid Zap2It text file.");
     } else if (view.id == ViewId::SiliconDust) {
-      print(ref::HdhrView(SiliconDustList), "You must first identify the SiliconDust text file.");
+      print(ref::HdhrView(SiliconDustList.Read()), "You must first identify the SiliconDust text file.");
     } else if (view.id == ViewId::Remap) {
-      std::vector<SiliconDustData> renamed = SiliconDustList;
+      std::vector<SiliconDustData> renamed = SiliconDustList.Read();
       print(ref::RemapView(renamed), "You must first identify the first three files.");
       // Core's own renaming pass, which the later views read.
       LinesPane pane;

@@ -293,5 +293,89 @@ TEST_F(FixesTest, ProviderAndRefusals) {
   EXPECT_EQ(Cli({"--dir", dir, "--format", "properties", "zap2it"}).status, 2);
 }
 
+// A scan whose lines the fixes and the match report read as Sage reads
+// them: WIVB's line with its fields out of order is 39-4-1, and its copy
+// without "phy:" is no channel of it; WKBW has only a line without "phy:",
+// which shows as its own text; the programs without a name, or with an
+// empty one, match neither the station without a name nor the one with an
+// empty name.
+class SagesReadingTest : public FixesTest {
+ protected:
+  std::string Folder() {
+    const std::string guide = Crlf({
+        "<html>",
+        "<tr><td><a href=\"/l?stnNum=201&channel=4.1\">x</a></td>", "<td class=\"zc-st-c\">WIVB</td>",
+        "<tr><td><a href=\"/l?stnNum=203&channel=6.1\">x</a></td>", "<td class=\"zc-st-c\"></td>",
+        "<tr><td><a href=\"/l?stnNum=204&channel=7.1\">x</a></td>", "<td class=\"zc-st-c\">WKBW</td>",
+        "<tr><td><a href=\"/l?stnNum=202&channel=2.1\">x</a></td>",
+    });
+    const auto program = [](const std::string& phy, const std::string& prog, const std::string& number,
+                            const std::string& name_line) {
+      return std::vector<std::string>{"<Program>", "<PhysicalChannel>" + phy + "</PhysicalChannel>",
+                                      "<ProgramNumber>" + prog + "</ProgramNumber>",
+                                      "<GuideNumber>" + number + "</GuideNumber>", name_line, "</Program>"};
+    };
+    std::vector<std::string> programs = program("39", "1", "4.1", "<GuideName>WIVB</GuideName>");
+    for (const auto& more : {program("40", "3", "9.1", ""), program("41", "2", "8.1", "<GuideName></GuideName>")}) {
+      programs.insert(programs.end(), more.begin(), more.end());
+    }
+    const std::string frq = Crlf({
+        "VERSION 3.0, country:1",
+        "TYPE ATSC",
+        "CH:1 minor:1 major:4 prog:1 phy:39 frq:623000000 #:WIVB",
+        "CH:2 major:4 minor:1 prog:1 frq:623000000 #:WIVB",
+        "CH:3 major:9 minor:1 prog:3 phy:40 frq:629000000 #:DTV-40-3",
+        "CH:4 major:8 minor:1 prog:2 phy:41 frq:635000000 #:DTV-41-2",
+        "CH:5 major:7 minor:1 prog:1 frq:641000000 #:WKBW",
+    });
+    // WIVB's physical lineup names a channel the scan lacks.
+    const std::string properties =
+        "epg/channel_lineups/1000=201,4-1;202,2-1;203,6-1;204,7-1;\n"
+        "epg/physical_channel_lineups/1000=201,39-4-2;\n"
+        "epg_data_sources/7/epg_name=Antenna\n"
+        "epg_data_sources/7/provider_id=1000\n"
+        "mmc/encoders/12/100/0/provider_id=1000\n"
+        "mmc/encoders/12/video_capture_device_name=Tuner\n"
+        "mmc/encoders/12/video_capture_device_num=0\n";
+    return temp_.Folder("reading", {{"Zap2It.txt", guide},
+                                    {"SiliconDust.txt", Crlf(programs)},
+                                    {"Tuner-0-ATSC.frq", frq},
+                                    {"Sage.properties", properties}});
+  }
+};
+
+TEST_F(SagesReadingTest, MatchReport) {
+  const CliRun run = Cli({"--dir", Folder(), "matches"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Channel                      Prog                      Name  No. Station   Ch StnNum Rule     Detail\n"
+            "---------------------------- ------------------------- ---- ---- ------- ---- ------ -------- ------\n"
+            "39-4-1                       39-1                      WIVB  4.1 WIVB     4.1    201 name+num\n"
+            "2 major:4 minor:1 prog:1-4-1 2 major:4 minor:1 prog:1-    -    - WIVB     4.1    201 number   Sage skips this line: no phy; remap view: none\n"
+            "40-9-1                       40-3                         -  9.1    -       -      - none     map by hand\n"
+            "41-8-1                       41-2                            8.1    -       -      - none     map by hand\n"
+            "5 major:7 minor:1 prog:1-7-1 5 major:7 minor:1 prog:1-    -    - WKBW     7.1    204 number   Sage skips this line: no phy; remap view: none\n"
+            "\n"
+            "channels: 5, name: 0, name+num: 1, name+DT: 0, name+DT+num: 0, callsign: 0,\n"
+            "callsign+num: 0, number: 2, none: 2, ambiguous: 0, not as remap view: 4\n");
+}
+
+TEST_F(SagesReadingTest, Fixes) {
+  const CliRun run = Cli({"--dir", Folder(), "fixes"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("\nThe line to paste")),
+            "Fixes for provider 1000 (Antenna (7)): the provider of Tuner, which Tuner-0-ATSC.frq is named after\n"
+            "StnNum Station Lineup Tunes  From            Lands on                                Should be                    Rule     Action     Value  Detail\n"
+            "------ ------- ------ ------ --------------- --------------------------------------- ---------------------------- -------- ---------- ------ ------\n"
+            "   201 WIVB       4-1 39-4-2 physical lineup no channel: standard frequency of RF 39 39-4-1                       name+num set        39-4-1\n"
+            "   202    -       2-1 2-1    lineup number   no channel: standard frequency of RF 2                                        no channel        not received, or the match failed\n"
+            "   203            6-1 6-1    lineup number   no channel: standard frequency of RF 2                                        no channel        not received, or the match failed\n"
+            "   204 WKBW       7-1 7-1    lineup number   no channel: standard frequency of RF 2  5 major:7 minor:1 prog:1-7-1 number   no channel        Sage skips this line: no phy\n"
+            "\n"
+            "keep: 0, set: 1, change: 0, ambiguous: 0, not in lineup: 0, no channel: 3\n");
+  EXPECT_EQ(Cli({"--dir", Folder(), "--format", "properties", "fixes"}).out,
+            "epg/lineup_physical_overrides/1000=201,39-4-1;\n");
+}
+
 }  // namespace
 }  // namespace chanxref

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,10 +30,29 @@ TEST(Windows1252Test, EveryByteDecodes) {
       {"\x85\x91\x92\x99", "\xE2\x80\xA6\xE2\x80\x98\xE2\x80\x99\xE2\x84\xA2"},
       {"\x83\x9F", "\xC6\x92\xC5\xB8"},
       {"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
+      // Runs of ASCII longer than a word, a byte above it on either side of
+      // a word's end.
+      {"abcdefg\xE9hijklmnopqrstuvw", "abcdefg\xC3\xA9hijklmnopqrstuvw"},
+      {"abcdefgh\xE9ijklmnopqrstuvwx\x80", "abcdefgh\xC3\xA9ijklmnopqrstuvwx\xE2\x82\xAC"},
   };
   for (const auto& [bytes, utf8] : cases) EXPECT_EQ(Windows1252ToUtf8(bytes), utf8);
-  std::string all;
-  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  // Every byte, at every place in a word, as its code point in UTF-8.
+  std::string all, expected;
+  for (int round = 0; round < 9; ++round) {
+    for (int b = 0; b < 256; ++b) {
+      all += static_cast<char>(b);
+      AppendUtf8(expected, Windows1252Table()[static_cast<std::size_t>(b)]);
+    }
+    all += 'x';
+    expected += 'x';
+  }
+  EXPECT_EQ(Windows1252ToUtf8(all), expected);
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string text(40, 'a');
+    EXPECT_TRUE(IsAscii(text));
+    text[at] = '\x80';
+    EXPECT_FALSE(IsAscii(text)) << at;
+  }
   EXPECT_TRUE(nlohmann::json::accept(nlohmann::json(Windows1252ToUtf8(all)).dump()));
 }
 
@@ -258,18 +279,16 @@ TEST(CliFormatTest, MissingCellsAreEmptyOrNull) {
 // Every view that has a table writes a field that no file gave as a missing
 // cell, the listing's fields joined into another table too, and prints the
 // placeholder for it as before. Here a station has no name, a program only
-// its number, name and guide number, and a Sage channel no frequency.
+// its PhyProg, name and guide number, and a Sage channel an empty frequency.
 class NeverGivenTest : public test::StateTest {};
 
 TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
   const std::string dash = PlaceholderText;
-  test::SetZap2It({test::Station("10", "4", "WABC"), test::Station("20", "5.1", dash)});
-  SiliconDustData program;
-  program.PhyProg = "8-3";
-  program.GuideNumber = "4";
-  program.GuideName = "WABC";
-  test::SetSiliconDust({program});
-  test::SetSageScan({test::Channel("8-4-1", "8-3", dash), test::Channel("9-5-1", "9-1")});
+  test::SetZap2It({test::Station("10", "4", "WABC"),
+                   test::Given<Zap2ItData>({Zap2ItData::kStnNum, Zap2ItData::kChannel}, {"20", "5.1"})});
+  test::SetSiliconDust({test::Given<SiliconDustData>(
+      {SiliconDustData::kPhyProg, SiliconDustData::kGuideNumber, SiliconDustData::kGuideName}, {"8-3", "4", "WABC"})});
+  test::SetSageScan({test::Channel("8-4-1", "8-3", ""), test::Channel("9-5-1", "9-1")});
   test::SetProvider("10,4;20,5.1;", "20,5.1;");
   SagePropertiesLoaded = true;
   // Each view, its TSV, and the mark of its last row: a missing cell flags
@@ -298,9 +317,10 @@ TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
        "8-4-1\t8-3\tWABC\t4\tWABC\t4\t10\tname+num\t0\t10\t\n"
        "9-5-1\t9-1\t\t\t\t5.1\t20\tnumber\t0\t\tremap view: none\n",
        RowMark::Conflict},
-      // Neither frequency is given, so neither is a number.
+      // The tuner's frequency is not given: its text, the placeholder, is no
+      // number.
       {ViewId::ScanDiff, "Finding\tPhyProg\tChannel\tGuideName\tSageFrequency\tTunerFrequency\tDetail\n"
-                         "not a number\t8-3\t8-4-1\tWABC\t\t\trescan: both has no number\n"
+                         "not a number\t8-3\t8-4-1\tWABC\t\t\trescan: tuner has no number\n"
                          "only in Sage\t9-1\t9-5-1\t\t57000000\t\trescan the tuner\n",
        RowMark::Unmatched},
       {ViewId::Audit, "Provider\tFinding\tStnNum\tStaName\tLineup\tOverride\tPhyOverride\tDetail\n"
@@ -321,6 +341,81 @@ TEST_F(NeverGivenTest, FieldsNoFileGaveAreMissingInEveryView) {
     EXPECT_EQ(out.find(dash), std::string::npos) << out;
     EXPECT_NE(pane.Text().find(dash), std::string::npos) << pane.Text();
   }
+}
+
+// A folder whose files leave fields out: a station without a name line, a
+// program without a name, and programs without modulation, frequency,
+// resolution and aspect. Every view in every data format prints no
+// placeholder, and null exactly where a field was not given; the text
+// tables print the placeholder there as before.
+TEST(CliFormatTest, NeverGivenFieldsInEveryViewAndFormat) {
+  test::TempDir dir;
+  dir.Write("Zap2It.txt", test::Crlf({"<tr><td><a href=\"/l?stnNum=10098&channel=2.1\">x</a></td>",
+                                      "<td class=\"zc-st-c\">KABC</td>",
+                                      "<tr><td><a href=\"/l?stnNum=10099&channel=4.1\">x</a></td>"}));
+  dir.Write("SiliconDust.txt",
+            test::Crlf({"<Program>", "<PhysicalChannel>15</PhysicalChannel>", "<ProgramNumber>3</ProgramNumber>",
+                        "<GuideNumber>2.1</GuideNumber>", "<GuideName>KABC</GuideName>", "</Program>", "<Program>",
+                        "<PhysicalChannel>15</PhysicalChannel>", "<ProgramNumber>4</ProgramNumber>",
+                        "<GuideNumber>4.1</GuideNumber>", "</Program>"}));
+  dir.Write("Tuner-0-ATSC.frq", test::Crlf({"CH:1 major:2 minor:1 prog:3 phy:15 frq:479000000 mod:11 #:KABC",
+                                            "CH:2 major:4 minor:1 prog:4 phy:15 frq:479000000 mod:11 #:X"}));
+  dir.Write("Sage.properties",
+            "epg/channel_lineups/1000=10098,2-1;10099,4-1;\nepg/lineup_overrides/1000=10099,4-1;\n"
+            "epg_data_sources/7/epg_name=Antenna\nepg_data_sources/7/provider_id=1000\n"
+            "mmc/encoders/12/100/0/provider_id=1000\nmmc/encoders/12/video_capture_device_name=Tuner\n"
+            "mmc/encoders/12/video_capture_device_num=0\n");
+  // The cells without a value, as "row column", by view; every view that
+  // has a table is here. The program without a name still joins the
+  // station without one where the four tables join by text.
+  const std::map<std::string, std::set<std::string>> nulls = {
+      {"zap2it", {"1 StaName"}},
+      {"silicondust",
+       {"0 Modulation", "0 Frequency", "0 Resolution", "0 Aspect", "1 Modulation", "1 Frequency", "1 GuideName",
+        "1 Resolution", "1 Aspect"}},
+      {"remap", {"0 HDHRFrequency", "1 RemapName", "1 HDHRFrequency"}},
+      {"lineup", {"1 StaName"}},
+      {"matches", {"1 GuideName", "1 StaName"}},
+      {"scandiff", {"0 TunerFrequency", "1 GuideName", "1 TunerFrequency"}},
+      {"audit", {"0 StaName"}},
+      {"fixes", {"1 StaName"}},
+      {"files", {}},
+  };
+  for (const ViewInfo& view : Views()) {
+    if (!view.machine_formats) continue;
+    const std::string name(view.name);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(nulls.count(name), 1u);
+    for (const char* format : {"tsv", "csv", "json"}) {
+      const CliRun run = Cli({"--dir", dir.Path(""), "--provider-index", "0", "--format", format, name});
+      EXPECT_EQ(run.status, 0) << format << ": " << run.err;
+      EXPECT_EQ(run.out.find(PlaceholderText), std::string::npos) << format << ": " << run.out;
+      if (std::string(format) != "json") continue;
+      std::set<std::string> found;
+      const nlohmann::json json = nlohmann::json::parse(run.out);
+      EXPECT_FALSE(json["rows"].empty());
+      for (std::size_t r = 0; r < json["rows"].size(); ++r) {
+        for (const auto& [column, value] : json["rows"][r].items()) {
+          if (value.is_null()) found.insert(std::to_string(r) + " " + column);
+        }
+      }
+      EXPECT_EQ(found, nulls.at(name));
+    }
+  }
+  EXPECT_NE(Cli({"--dir", dir.Path(""), "zap2it"}).out.find("\n   -         4.1  10099\n"), std::string::npos);
+}
+
+// A file's own text is data even where it reads as the placeholder: it
+// prints as it stands, and joins as the four tables join, by text.
+TEST(CliFormatTest, FileTextThatReadsAsThePlaceholderIsData) {
+  test::TempDir dir;
+  dir.Write("Zap2It.txt", test::Crlf({"<tr><td><a href=\"/l?stnNum=10099&channel=4.1\">x</a></td>"}));
+  dir.Write("SiliconDust.txt", test::Crlf({"<Program>", "<GuideName>   -</GuideName>", "</Program>"}));
+  const nlohmann::json json =
+      nlohmann::json::parse(Cli({"--dir", dir.Path(""), "--format", "json", "silicondust"}).out);
+  EXPECT_EQ(json["rows"][0]["GuideName"], "   -");
+  EXPECT_EQ(json["rows"][0]["StnNum"], "10099");
+  EXPECT_TRUE(json["rows"][0]["Modulation"].is_null());
 }
 
 TEST(CliFormatTest, NamesAreCheckedBeforeAnythingLoads) {

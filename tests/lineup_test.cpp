@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,8 @@ TEST_F(LineupTest, UnavailableMarking) {
 // (case included), reads the list whatever Zap2ItLoaded says, and never
 // uses the placeholder slot.
 TEST_F(LineupTest, ZapItJoinAndRowLayout) {
-  SetZap2It({{"a5", "9", "lower"}, {"A5", "7", "upper"}, {"A5", "8", "later"}, {"X", "123456789", "NINECHARS"}},
+  SetZap2It({test::Station("a5", "9", "lower"), test::Station("A5", "7", "upper"), test::Station("A5", "8", "later"),
+             test::Station("X", "123456789", "NINECHARS")},
             false);
   SetProvider("A5,1;   -,2;123456789012,3;", "a5,2;", "X,123456789012345;");
   SortColumn = -1;
@@ -226,7 +228,9 @@ class LineupSortTest : public LineupTest {
     DataSourceList.Append("DS1");
     DsProviderIds = {"P0", "P1"};
     UnavailableStations = {"30,", "10,5,"};
-    SetZap2It({{"30", "4", "wxyz"}, {"10", "2&9", "WABC"}, {"5", "11", "Bname"}, {"10", "99", "LATER"}}, true);
+    SetZap2It({test::Station("30", "4", "wxyz"), test::Station("10", "2&9", "WABC"), test::Station("5", "11", "Bname"),
+               test::Station("10", "99", "LATER")},
+              true);
   }
   std::vector<std::string> NumbersPrinted() const { return LineupNumbers(pane.Text()); }
 };
@@ -262,9 +266,11 @@ TEST_F(LineupSortTest, EveryColumnSortsAscendingWithTiesInStationOrder) {
 }
 
 TEST_F(LineupSortTest, ByteOrderOfNamesIsUnsigned) {
-  Zap2ItList[1].StaName = "\xE9t\xE9";
-  Zap2ItList[3].StaName = "Bname";
-  Zap2ItList[2].StaName = "Bnam";
+  Zap2ItList.Edit([](std::span<Zap2ItData> stations) {
+    stations[1].StaName = "\xE9t\xE9";
+    stations[3].StaName = "Bname";
+    stations[2].StaName = "Bnam";
+  });
   SortComboBoxChange(5);
   ShowView(ViewId::Lineup, pane, ProviderContext(1));
   EXPECT_EQ(NumbersPrinted(), (std::vector<std::string>{"20", "10", "5", "30"}));
@@ -300,7 +306,7 @@ TEST_F(LineupTest, ConversionErrorNamesTheFirstTextThatFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE("column " + std::to_string(c.column) + " lineup [" + c.lineup + "]");
     ResetState();
-    SetZap2It({{"2", "2.1", "N"}}, true);
+    SetZap2It({test::Station("2", "2.1", "N")}, true);
     SetProvider(c.lineup, c.overrides, c.physical);
     SortComboBoxChange(c.column);
     LinesPane failed;
@@ -368,7 +374,10 @@ TEST_F(LineupTest, SortMatchesTheSelectionSortOnRandomTables) {
     }
     SetProvider(texts[0], texts[1], texts[2]);
     std::vector<Zap2ItData> zap2it;
-    for (int s = below(keys + 1); s > 0; --s) zap2it.push_back({station(), value(), pick(names)});
+    for (int s = below(keys + 1); s > 0; --s) {
+      std::string number = station(), channel = value();
+      zap2it.push_back(test::Station(std::move(number), std::move(channel), pick(names)));
+    }
     SetZap2It(zap2it, below(2) == 0);
     DsProviderIds = {"P"};
     std::string unavailable;

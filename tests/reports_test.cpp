@@ -37,8 +37,8 @@ using test::Station;
 SiliconDustData Program(std::string phy_prog, std::string number, std::string name, std::string aspect,
                         std::string frequency = "57000000") {
   SiliconDustData p = test::Program(std::move(phy_prog), std::move(name), std::move(aspect), std::move(frequency));
-  p.GuideNumber = std::move(number);
-  p.Modulation = "8vsb";
+  Give(p, SiliconDustData::kGuideNumber) = std::move(number);
+  Give(p, SiliconDustData::kModulation) = "8vsb";
   return p;
 }
 
@@ -451,9 +451,9 @@ struct Snapshot {
 };
 
 Snapshot Take() {
-  Snapshot s{Zap2ItList,
-             SiliconDustList,
-             SageScanList,
+  Snapshot s{Zap2ItList.Read(),
+             SiliconDustList.Read(),
+             SageScanList.Read(),
              {Zap2ItCount, SiliconDustCount, SageScanCount, DeviceCount},
              {Zap2ItLoaded, SiliconDustLoaded, SageScanLoaded, SagePropertiesLoaded},
              CurrentLine,

@@ -110,7 +110,7 @@ class FrqTest : public test::StateTest {
  protected:
   void Load(const std::string& bytes) { ASSERT_TRUE(LoadSageScan(dir_.Write("scan.frq", bytes))); }
   std::string Lands(std::string_view tune, bool numeric_only = false) {
-    const TunerSearch search(SageChannels, SageScanCable, numeric_only);
+    const TunerSearch search(SageChannels.Read(), SageScanCable, numeric_only);
     return search.Text(search.Find(tune));
   }
   test::TempDir dir_;
@@ -122,12 +122,30 @@ TEST_F(FrqTest, LinesAsSageReadsThem) {
   const std::vector<SageChannel> expected = {
       {1, 11, 1, 1, 11}, {2, 4, 1, 1, 39}, {3, 4, 2, 2, 39}, {4, 11, 1, 1, 15}, {5, 0, 3, 3, 78}, {7, 80, 4, 4, 80},
   };
-  EXPECT_EQ(SageChannels, expected);
+  EXPECT_EQ(SageChannels.Read(), expected);
   EXPECT_EQ(SageChannels[4].Channel(), "78-0-3");
   EXPECT_EQ(SageScanCount, 6);  // the scan list: every line that starts with "CH:", phy or not
+  // Each record carries Sage's reading of its own line and its place among
+  // the lines Sage reads; the line without "phy:" is read but skipped.
+  const std::vector<std::int32_t> places = {0, 1, 2, 3, -1, 5};
+  for (int i = 1; i <= SageScanCount; ++i) {
+    const SageScanData& record = SageScanList[static_cast<std::size_t>(i)];
+    const std::int32_t place = places[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(record.SageLine, place) << i;
+    EXPECT_EQ(record.SageSkips(), place < 0) << i;
+    if (place >= 0) {
+      EXPECT_EQ(record.Sage, SageChannels[static_cast<std::size_t>(place)]) << i;
+    }
+  }
+  EXPECT_EQ(SageScanList[5].Sage, (SageChannel{6, 7, 1, 1, 0}));
   Load("TYPE QAM\r\nCH:x major:2 minor:1 phy:8\r\nCH:3 major:y phy:8 #:a phy:9\r\nCH:4 phy:z\r\n");
   EXPECT_TRUE(SageScanCable);
-  EXPECT_EQ(SageChannels, (std::vector<SageChannel>{{-1, 2, 1, 0, 8}, {3, 0, 0, 0, 8}}));
+  EXPECT_EQ(SageChannels.Read(), (std::vector<SageChannel>{{-1, 2, 1, 0, 8}, {3, 0, 0, 0, 8}}));
+  // Tabs and runs of blanks separate fields too; a long number is read as
+  // any other, and a field's value ends at the blank.
+  Load("CH:5\tmajor:0000000000003  minor:2\t prog:-1 phy:12345678 frq:1\r\nCH:6 phy:2147483648 major:1\r\n");
+  EXPECT_EQ(SageChannels.Read(), (std::vector<SageChannel>{{5, 3, 2, -1, 12345678}}));
+  EXPECT_TRUE(SageScanList[2].SageSkips());
   Load("  TYPE  dvb-c\r\n");
   EXPECT_TRUE(SageScanCable);
   EXPECT_TRUE(SageChannels.empty());
@@ -194,19 +212,12 @@ TEST_F(FrqTest, ValueThatLandsOnAChannel) {
       {1, false, true, "39-4-1", false},
   };
   for (const auto& c : cases) {
-    const TunerSearch search(SageChannels, c.cable, c.numeric_only);
+    const TunerSearch search(SageChannels.Read(), c.cable, c.numeric_only);
     const TunerSearch::OverrideValue value = search.ValueLandingOn(c.line);
     EXPECT_EQ(value.value, c.value) << c.line;
     EXPECT_EQ(value.index, c.index) << c.line;
     EXPECT_EQ(search.Find(value.value).line, c.line) << c.line;
   }
-  // A scan record's line: the one of its channel with its index, else the
-  // first of its channel.
-  const TunerSearch search(SageChannels, false, false);
-  EXPECT_EQ(search.LineOf({-1, 11, 1, 0, 15}, 4), 3);
-  EXPECT_EQ(search.LineOf({-1, 11, 1, 0, 15}, 9), 3);
-  EXPECT_EQ(search.LineOf({-1, 11, 1, 0, 15}, std::nullopt), 3);
-  EXPECT_EQ(search.LineOf({-1, 11, 2, 0, 15}, 4), -1);
 }
 
 TEST(FixLineTest, CurrentEntriesKeptChangesAppliedNewOnesLast) {

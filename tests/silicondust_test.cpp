@@ -58,6 +58,9 @@ const std::vector<ReaderCase>& Cases() {
       {"ValueWithoutClose", kOpen + " <GuideName>KAVU\r\n <Aspect>4:3\r\n" + kClose,
        "count=1\n   -|   -|   -|   -||   -|"},
       {"EmptyValue", kOpen + El("GuideName", "") + kClose, "count=1\n   -|   -|   -|   -||   -|   -"},
+      // The scan's own text is given, even where it reads as the placeholder.
+      {"ValueThatReadsAsThePlaceholder", kOpen + El("GuideName", "   -") + El("Aspect", "   -") + kClose,
+       "count=1\n   -|   -|   -|   -|\"   -\"|   -|\"   -\""},
       {"GreaterThanInsideTheValue", kOpen + El("GuideName", "A>B") + kClose,
        "count=1\n   -|   -|   -|   -|A>B|   -|   -"},
       // "Guide" first occurs where GuideNumber begins, "P" where

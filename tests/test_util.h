@@ -385,6 +385,11 @@ std::string DumpList(const std::vector<Record>& list, int count) {
   return out;
 }
 
+template <typename Record>
+std::string DumpList(const RecordList<Record>& list, int count) {
+  return DumpList(list.Read(), count);
+}
+
 // One case of a reader table: the file's bytes and the dump they give.
 struct ReaderCase {
   const char* name;

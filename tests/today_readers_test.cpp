@@ -45,7 +45,7 @@ const std::string kProgramme =
 const std::string kSmallGuide = Guide(Channel("I10436.labs.zap2it.com", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) +
                                       Channel("I2.1.10437.zap2it.com", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
                                       kProgramme);
-const std::string kSmallGuideDump = "count=2\n10436|2.1|WGRZ\n10437||T\xe9l\xe9-Qu\xe9" "bec";
+const std::string kSmallGuideDump = "count=2\n10436|2.1|WGRZ\n10437|~|T\xe9l\xe9-Qu\xe9" "bec";
 
 // A guide of 20,000 channels with names that compress badly, so that its
 // compressed bytes span several of the reader's pieces and its inflated
@@ -72,7 +72,8 @@ std::string LargeGuideDump() {
   return dump;
 }
 
-// Dumps are "StnNum|Channel|StaName", one line per channel in file order.
+// Dumps are "StnNum|Channel|StaName", one line per channel in file order;
+// "~" marks a field no rule finds, which is not given.
 const std::vector<ReaderCase>& GuideCases() {
   static const std::vector<ReaderCase> cases = {
       {"StationNumberFromTheId",
@@ -81,7 +82,7 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("2.1.12345") + Channel("I2") + Channel("10436.") + Channel("12.x.34") + Channel("II10.x") +
              Channel("i10.x") + Channel("I.10") + Channel(".10") + Channel(" 10") + Channel("1a.2") + Channel("") +
              "  <channel><display-name>A</display-name></channel>\n"),
-       "count=18\n10436||\n12345||\n10436||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||A"},
+       "count=18\n10436|~|~\n12345|~|~\n10436|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|A"},
       // Only the forms of the data service and its clients carry a station
       // number.
       {"OnlyTheServicesFormsCarryANumber",
@@ -90,7 +91,7 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("I10436.labs.zap2it.org") + Channel("I10436.json.schedulesdirect.org.x") + Channel("10436.json") +
              Channel("I10436.microsoft.com") + Channel("10436.") + Channel("123456.x") + Channel(".zap2it.com") +
              Channel("II10436.labs.zap2it.com")),
-       "count=14\n10436||\n10436||\n10436||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||"},
+       "count=14\n10436|~|~\n10436|~|~\n10436|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~"},
       // EPG123's ids give their digits, however many; the other forms give
       // no number of fewer than five digits, and bare numbers none at all
       // (channel or sequence numbers).
@@ -101,12 +102,12 @@ const std::vector<ReaderCase>& GuideCases() {
              Channel("EPG123.66025.json.schedulesdirect.org") + Channel("16") + Channel("1") + Channel("110") +
              Channel("1234") + Channel("01234") + Channel("I12.1.23.x") + Channel("I2.1.1234.zap2it.com") +
              Channel("I1234.labs.zap2it.com") + Channel("123456.x")),
-       "count=16\n66025||\n123||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||\n||"},
+       "count=16\n66025|~|~\n123|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~\n~|~|~"},
       {"NumberAndNameSpellings",
        Guide(Channel("I10001.labs.zap2it.com", Name("2.1 WGRZ") + Name("2.1") + Name("WGRZ")) + Channel("I10002.labs.zap2it.com", Name("2.1 WGRZ")) +
              Channel("I10003.labs.zap2it.com", Name("WGRZ") + Name("NBC")) + Channel("I10004.labs.zap2it.com", Name("NBC 2") + Name("702 WGRZ") + Name("7")) +
              Channel("I10005.labs.zap2it.com", Name("BBC One")) + Channel("I10006.labs.zap2it.com", Name("2-1") + Name("X")) + Channel("I10007.labs.zap2it.com")),
-       "count=7\n10001|2.1|WGRZ\n10002|2.1|WGRZ\n10003||WGRZ\n10004|7|WGRZ\n10005||BBC One\n10006|2-1|X\n10007||"},
+       "count=7\n10001|2.1|WGRZ\n10002|2.1|WGRZ\n10003|~|WGRZ\n10004|7|WGRZ\n10005|~|BBC One\n10006|2-1|X\n10007|~|~"},
       {"LcnComesFirst",
        Guide(Channel("I10001.labs.zap2it.com", Name("2.1 WGRZ") + Lcn(" 7 ") + Lcn("8")) + Channel("I10002.labs.zap2it.com", Lcn("") + Name("2.1")) +
              Channel("I10003.labs.zap2it.com", Lcn("  \n ") + Name("ABC"))),
@@ -117,20 +118,20 @@ const std::vector<ReaderCase>& GuideCases() {
        Guide(Channel("I10001.labs.zap2it.com", Name(" \n\t25.1  KAVU \r\n")) + Channel("I10002.labs.zap2it.com", Name("2.1\tWGRZ")) +
              Channel("I10003.labs.zap2it.com", Name("2.1.1 Z")) + Channel("I10004.labs.zap2it.com", Name("") + Name("  ") + Name("ABC")) + Channel("I10005.labs.zap2it.com", Name(" ")) +
              Channel("I10006.labs.zap2it.com", Name("12") + Name("12 ABC")) + Channel("I10007.labs.zap2it.com", Name("1. A") + Name("-1"))),
-       "count=7\n10001|25.1| KAVU\n10002||2.1\tWGRZ\n10003||2.1.1 Z\n10004||ABC\n10005||\n10006|12|ABC\n10007||-1"},
+       "count=7\n10001|25.1| KAVU\n10002|~|2.1\tWGRZ\n10003|~|2.1.1 Z\n10004|~|ABC\n10005|~|\n10006|12|ABC\n10007|~|-1"},
       {"EntitiesAndCharacters",
        Guide(Channel("I10001.labs.zap2it.com", Name("AT&amp;T") + Name("&#233;t&#xE9; &lt;x&gt;")) +
              Channel("I10002.labs.zap2it.com", Name("T\xc3\xa9l\xc3\xa9-Qu\xc3\xa9" "bec")) +
              Channel("I10003.labs.zap2it.com", Name("&#x20AC;&#x3A9;&#x1F600;&#x81;&#x80;") + Name("&quot;&apos;")) +
              Channel("I10004.labs.zap2it.com", Name("<![CDATA[A&B <c>]]>"))),
-       "count=4\n10001||AT&T\n10002||T\xe9l\xe9-Qu\xe9" "bec\n10003||\x80??\x81?\n10004||A&B <c>"},
+       "count=4\n10001|~|AT&T\n10002|~|T\xe9l\xe9-Qu\xe9" "bec\n10003|~|\x80??\x81?\n10004|~|A&B <c>"},
       // Texts of elements inside a display name count; names and channels
       // outside their places do not.
       {"OnlyTheGuidesOwnPlaces",
        Guide(Channel("I10001.labs.zap2it.com", Name("2.1 <b>WG</b>RZ") + "<x><display-name>9</display-name><lcn>9</lcn></x>") +
              "  <group><channel id=\"I10002.labs.zap2it.com\"/></group>\n" + Channel("I10003.labs.zap2it.com", "<icon src=\"a.png\"/><url>u</url>") +
              "  <channel id=\"I10004.labs.zap2it.com\"/>\n"),
-       "count=3\n10001|2.1|WGRZ\n10003||\n10004||"},
+       "count=3\n10001|2.1|WGRZ\n10003|~|~\n10004|~|~"},
       // The channels come before the programmes; what follows the first
       // programme is never read, broken or not.
       {"StopsAtTheFirstProgramme",
@@ -154,15 +155,8 @@ const std::vector<ReaderCase>& GuideCases() {
       {"Utf16MarkOverTheDeclaration", Utf16(kSmallGuide), kSmallGuideDump},
       {"Utf16BigEndianMarkOverTheDeclaration", Utf16(kSmallGuide, true), kSmallGuideDump},
       {"GzipUtf16", Gzip(Utf16(kSmallGuide)), kSmallGuideDump},
-      // mc2xml's ids carry another service's numbers; guide2go's carry the
-      // station number.
-      {"Mc2xmlAndGuide2goIds",
-       Guide(Channel("I2.1.28459048.microsoft.com") + Channel("I3.43482163.microsoft.com") +
-             Channel("guide2go.90447.schedulesdirect.org") + Channel("guide2go.9044x.schedulesdirect.org") +
-             Channel("guide2go.90447.schedulesdirect.org.x")),
-       "count=5\n||\n||\n90447||\n||\n||"},
       {"OneLongLine", "<tv>" + Channel("I10009.labs.zap2it.com", Name("9.1 A")) + Channel("I10010.labs.zap2it.com", Lcn("10")) + "</tv>",
-       "count=2\n10009|9.1|A\n10010|10|"},
+       "count=2\n10009|9.1|A\n10010|10|~"},
   };
   return cases;
 }
@@ -190,12 +184,12 @@ TEST(GuideEncodingTest, DeclaredEncodingsAreDecoded) {
   const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><tv><channel id=\"I10003.labs.zap2it.com\">"
                              "<display-name>T\xe9l\xe9\x80\x81</display-name></channel></tv>";
   const std::pair<std::string, std::string> cases[] = {
-      {Utf16(doc), "10003||T\xe9l\xe9\x80?"},
-      {Utf16(doc, true), "10003||T\xe9l\xe9\x80?"},
+      {Utf16(doc), "10003|~|T\xe9l\xe9\x80?"},
+      {Utf16(doc, true), "10003|~|T\xe9l\xe9\x80?"},
       // ISO-8859-1's 0x80 is the control character U+0080, which
       // Windows-1252 lacks.
-      {latin1, "10003||T\xe9l\xe9?"},
-      {cp1252, "10003||T\xe9l\xe9\x80\x81"},
+      {latin1, "10003|~|T\xe9l\xe9?"},
+      {cp1252, "10003|~|T\xe9l\xe9\x80\x81"},
   };
   for (const auto& [bytes, record] : cases) {
     ASSERT_TRUE(TryLoadXmltv(dir.Write("guide.xml", bytes))) << record;
@@ -204,15 +198,16 @@ TEST(GuideEncodingTest, DeclaredEncodingsAreDecoded) {
 }
 
 // Dumps are "Modulation|Frequency|PhyProg|GuideNumber|GuideName|Resolution|
-// Aspect", one line per PROGRAM line.
+// Aspect", one line per PROGRAM line; a log gives no Resolution or Aspect
+// ("~": not given).
 const std::string kLog =
     "SCANNING: 479000000 (us-bcast:15)\nLOCK: 8vsb (ss=100 snq=100 seq=100)\nTSID: 0x0A1B\n"
     "PROGRAM 3: 25.1 KAVUDT\nPROGRAM 4: 25.2 KAVUSD\nSCANNING: 473000000 (us-bcast:14)\n"
     "LOCK: none (ss=45 snq=0 seq=0)\nSCANNING: 561000000 (us-cable:80, us-irc:80)\n"
     "LOCK: qam256 (ss=100 snq=100 seq=100)\nPROGRAM 1: 0 (encrypted)\nPROGRAM 2: 80.2 (no data)\n";
 const std::string kLogDump =
-    "count=4\n8vsb|479000000|15-3|25.1|KAVUDT||\n8vsb|479000000|15-4|25.2|KAVUSD||\n"
-    "qam256|561000000|80-1||||\nqam256|561000000|80-2|80.2|||";
+    "count=4\n8vsb|479000000|15-3|25.1|KAVUDT|~|~\n8vsb|479000000|15-4|25.2|KAVUSD|~|~\n"
+    "qam256|561000000|80-1|||~|~\nqam256|561000000|80-2|80.2||~|~";
 
 std::string WithCrLf(const std::string& text) {
   std::string out;
@@ -233,7 +228,7 @@ const std::string kUtf8Log =
     "SCANNING: 522000000 (de-bcast:27)\nLOCK: t8qam64 (ss=90 snq=80 seq=100)\nPROGRAM 28006: 0 WDR HD K\xc3\xb6ln\n"
     "PROGRAM 28007: 0 \xe2\x82\xac \xce\xa9\n";
 const std::string kUtf8LogDump =
-    "count=2\nt8qam64|522000000|27-28006||WDR HD K\xf6ln||\nt8qam64|522000000|27-28007||\x80 ?||";
+    "count=2\nt8qam64|522000000|27-28006||WDR HD K\xf6ln|~|~\nt8qam64|522000000|27-28007||\x80 ?|~|~";
 
 const std::vector<ReaderCase>& LogCases() {
   static const std::vector<ReaderCase> cases = {
@@ -245,10 +240,10 @@ const std::vector<ReaderCase>& LogCases() {
        "PROGRAM 6: 8.1\nPROGRAM 7\nPROGRAM 8:9.1 X\nPROGRAM 9: 10.1 A (B) C\nPROGRAM 10: 0 NAME\n"
        "PROGRAM 11: 00 X  \nPROGRAM 12:  5.1 Y\nPROGRAM 13: 4.1 A(B)\n PROGRAM 14: 1.1 Z\nprogram 15: 1.1 Z\n"
        "PROGRAM 16: 6.1 \xc9" "cole\x80\n",
-       "count=10\n8vsb|57000000|2-5|7.1|My Station||\n8vsb|57000000|2-6|8.1|||\n8vsb|57000000|2-7||||\n"
-       "8vsb|57000000|2-8|9.1|X||\n8vsb|57000000|2-9|10.1|A||\n8vsb|57000000|2-10||NAME||\n"
-       "8vsb|57000000|2-11|00|X||\n8vsb|57000000|2-12||5.1 Y||\n8vsb|57000000|2-13|4.1|A(B)||\n"
-       "8vsb|57000000|2-16|6.1|\xc9" "cole\x80||"},
+       "count=10\n8vsb|57000000|2-5|7.1|My Station|~|~\n8vsb|57000000|2-6|8.1||~|~\n8vsb|57000000|2-7|||~|~\n"
+       "8vsb|57000000|2-8|9.1|X|~|~\n8vsb|57000000|2-9|10.1|A|~|~\n8vsb|57000000|2-10||NAME|~|~\n"
+       "8vsb|57000000|2-11|00|X|~|~\n8vsb|57000000|2-12||5.1 Y|~|~\n8vsb|57000000|2-13|4.1|A(B)|~|~\n"
+       "8vsb|57000000|2-16|6.1|\xc9" "cole\x80|~|~"},
       // The physical channel: the digits after the first ":" inside the
       // parentheses after the frequency; a new frequency empties the
       // modulation.
@@ -256,17 +251,17 @@ const std::vector<ReaderCase>& LogCases() {
        "SCANNING: 1 (a:b:3)\nLOCK: qam64 (x)\nPROGRAM 1: 1.1 A\nSCANNING: 2 x:5 (a:7, b:8)\nPROGRAM 2: 1.1 A\n"
        "SCANNING: 3 (a) b:5\nPROGRAM 3: 1.1 A\nSCANNING: 4 (a:5\nPROGRAM 4: 1.1 A\nSCANNING: 5\nPROGRAM 5: 1.1 A\n"
        "SCANNING: (a:9)\nPROGRAM 6: 1.1 A\nSCANNING:  (a:10)\nPROGRAM 7: 1.1 A\n",
-       "count=7\nqam64|1|-1|1.1|A||\n|2|7-2|1.1|A||\n|3|-3|1.1|A||\n|4|5-4|1.1|A||\n|5|-5|1.1|A||\n"
-       "|(a:9)|-6|1.1|A||\n||10-7|1.1|A||"},
+       "count=7\nqam64|1|-1|1.1|A|~|~\n|2|7-2|1.1|A|~|~\n|3|-3|1.1|A|~|~\n|4|5-4|1.1|A|~|~\n|5|-5|1.1|A|~|~\n"
+       "|(a:9)|-6|1.1|A|~|~\n||10-7|1.1|A|~|~"},
       // Missing, repeated and unknown lines: a LOCK without a space after
       // its colon, a repeated LOCK, programs with no LOCK before them.
       {"MissingAndRepeatedLines",
        "SCANNING: 100 (m:1)\nPROGRAM 1: 1.1 A\nLOCK:qam256\nLOCK: 8vsb (x)\nLOCK: qam64\nPROGRAM 2: 1.2 B\n"
        "SCANNING: 100 (m:1)\nSCANNING: 200 (m:2)\nPROGRAM 3: 2.1 C\nPROGRAM 3: 2.1 C\nTSID: 0x1\nONID: 0x2\n",
-       "count=4\n|100|1-1|1.1|A||\nqam64|100|1-2|1.2|B||\n|200|2-3|2.1|C||\n|200|2-3|2.1|C||"},
+       "count=4\n|100|1-1|1.1|A|~|~\nqam64|100|1-2|1.2|B|~|~\n|200|2-3|2.1|C|~|~\n|200|2-3|2.1|C|~|~"},
       // Only an LF ends a line: a lone CR or a Ctrl-Z is one more byte.
       {"LoneCrAndCtrlZ", "SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 A\rB\x1a\nPROGRAM 2: 2.1 C\r\r\nPROGRAM 3: 3.1 D\r",
-       "count=3\n|1|2-1|1.1|A\rB\x1a||\n|1|2-2|2.1|C||\n|1|2-3|3.1|D||"},
+       "count=3\n|1|2-1|1.1|A\rB\x1a|~|~\n|1|2-2|2.1|C|~|~\n|1|2-3|3.1|D|~|~"},
       {"OnlyTheScanningLine", "SCANNING: ", "count=0"},
       // Pasted from a terminal: the prompt and the command come first.
       {"PastedWithThePrompt", "$ hdhomerun_config 1013FADA scan /tuner0 scan.txt\n" + kLog, kLogDump},
@@ -278,8 +273,8 @@ const std::vector<ReaderCase>& LogCases() {
        "SCANNING: 593000000 (us-bcast:35)\nLOCK: 8vsb (ss=100 snq=100 seq=100)\nPROGRAM: 1: 6.1 WPVI-HD\n"
        "PROGRAM: 2: 6.2 WPVI-SD (encrypted)\nPROGRAM: tsid=0x82B2\nPROGRAM: 3: 0\nPROGRAM: 4\nPROGRAM: x: 1.1 A\n"
        "PROGRAM: : 1.1 A\nPROGRAM:5: 1.1 A\nPROGRAM:  6: 1.1 A\nPROGRAM: 7 : 1.1 A\nPROGRAM: 08: 1.1 B\n",
-       "count=5\n8vsb|593000000|35-1|6.1|WPVI-HD||\n8vsb|593000000|35-2|6.2|WPVI-SD||\n8vsb|593000000|35-3||||\n"
-       "8vsb|593000000|35-4||||\n8vsb|593000000|35-08|1.1|B||"},
+       "count=5\n8vsb|593000000|35-1|6.1|WPVI-HD|~|~\n8vsb|593000000|35-2|6.2|WPVI-SD|~|~\n8vsb|593000000|35-3|||~|~\n"
+       "8vsb|593000000|35-4|||~|~\n8vsb|593000000|35-08|1.1|B|~|~"},
       // Byte-order marks: UTF-8's is skipped, UTF-16's decides the text's
       // encoding; detection looks at the first non-empty line after it.
       {"Utf8ByteOrderMark", "\xef\xbb\xbf" + kLog, kLogDump},
@@ -292,20 +287,20 @@ const std::vector<ReaderCase>& LogCases() {
       {"Utf16BrokenUnits",
        Utf16("SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 A") + "\x00\xd8"s + Utf16("B \xf0\x9f\x98\x80\nPROGRAM 2: 2.1 C").substr(2) +
            "\x00\xdc"s + Utf16("\nPROGRAM 3: 3.1 D").substr(2) + "\x44",
-       "count=3\n|1|2-1|1.1|A?B ?||\n|1|2-2|2.1|C?||\n|1|2-3|3.1|D?||"},
+       "count=3\n|1|2-1|1.1|A?B ?|~|~\n|1|2-2|2.1|C?|~|~\n|1|2-3|3.1|D?|~|~"},
       {"Utf8Names", kUtf8Log, kUtf8LogDump},
       // One byte that is not UTF-8, anywhere in the log, makes the whole log
       // Windows-1252.
       {"Windows1252WhenAnyByteIsNotUtf8", kUtf8Log + "TSID: 0x\xff\n",
-       "count=2\nt8qam64|522000000|27-28006||WDR HD K\xc3\xb6ln||\nt8qam64|522000000|27-28007||\xe2\x82\xac \xce\xa9||"},
+       "count=2\nt8qam64|522000000|27-28006||WDR HD K\xc3\xb6ln|~|~\nt8qam64|522000000|27-28007||\xe2\x82\xac \xce\xa9|~|~"},
       {"Windows1252WhenTheLogEndsInsideACharacter", "SCANNING: 1 (m:2)\nPROGRAM 1: 1.1 \xc3\xa9\xc3",
-       "count=1\n|1|2-1|1.1|\xc3\xa9\xc3||"},
+       "count=1\n|1|2-1|1.1|\xc3\xa9\xc3|~|~"},
       {"Utf8AfterAnUtf8Mark", "\xef\xbb\xbf" + kUtf8Log, kUtf8LogDump},
       // A character split between the reader's chunks is still one.
-      {"Utf8AcrossChunks", AtChunkEnd("PROGRAM 1: 1.1 K\xc3\xb6ln\n", 17), "count=1\n|1|2-1|1.1|K\xf6ln||"},
+      {"Utf8AcrossChunks", AtChunkEnd("PROGRAM 1: 1.1 K\xc3\xb6ln\n", 17), "count=1\n|1|2-1|1.1|K\xf6ln|~|~"},
       {"Utf16AcrossChunks",
        Utf16(AtChunkEnd("PROGRAM 1: 1.1 K\xf0\x9f\x98\x80\xc3\xb6ln\n", 17) + std::string(kReadChunk / 2, '\n')),
-       "count=1\n|1|2-1|1.1|K?\xf6ln||"},
+       "count=1\n|1|2-1|1.1|K?\xf6ln|~|~"},
   };
   return cases;
 }
@@ -484,13 +479,11 @@ TEST_F(GuideErrorTest, AMissingFileChangesNothingButTheFlag) {
 
 // A guide or log after a longer one leaves exactly its own records.
 TEST_F(GuideErrorTest, ALaterLoadReplacesTheWholeList) {
-  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("a.xml", Guide(Channel("I10001.labs.zap2it.com") +
-                                                              Channel("I10002.labs.zap2it.com") +
-                                                              Channel("I10003.labs.zap2it.com")))));
+  ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("a.xml", Guide(Channel("I10001.labs.zap2it.com") + Channel("I10002.labs.zap2it.com") + Channel("I10003.labs.zap2it.com")))));
   ASSERT_TRUE(LoadSlot(kZap2ItSlot, dir_.Write("b.xml", Guide(Channel("I10004.labs.zap2it.com")))));
-  EXPECT_EQ(test::DumpList(Zap2ItList, Zap2ItCount), "count=1\n10004||");
+  EXPECT_EQ(test::DumpList(Zap2ItList, Zap2ItCount), "count=1\n10004|~|~");
   ASSERT_TRUE(LoadSlot(kSiliconDustSlot, dir_.Write("b.txt", "SCANNING: 9 (m:9)\nPROGRAM 1: 9.1 N\n")));
-  EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount), "count=1\n|9|9-1|9.1|N||");
+  EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount), "count=1\n|9|9-1|9.1|N|~|~");
 }
 
 // What the summary says of a guide's ids and of channels without a name.

@@ -68,7 +68,7 @@ const std::string kJsonList =
     "{\"GuideNumber\":\"9.1\",\"GuideName\":\"T\xc3\xa9l\xc3\xa9\",\"Modulation\":\"8vsb\",\"Frequency\":600000000,"
     "\"ProgramNumber\":1}]\n";
 const std::string kJsonListDump =
-    "count=3\n8vsb|593000000|34-3|4.1|WIVB-DT||\nqam256|549000000|78-12|702|A&E||\n8vsb|600000000|-1|9.1|T\xe9l\xe9||";
+    "count=3\n8vsb|593000000|34-3|4.1|WIVB-DT|~|~\nqam256|549000000|78-12|702|A&E|~|~\n8vsb|600000000|-1|9.1|T\xe9l\xe9|~|~";
 
 const std::string kXmlList =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lineup><Program><GuideNumber>4.1</GuideNumber><GuideName>WIVB-DT"
@@ -82,20 +82,20 @@ const std::vector<test::ReaderCase>& ListCases() {
   static const std::vector<test::ReaderCase> cases = {
       {"Json", kJsonList, kJsonListDump},
       {"JsonWithByteOrderMark", "\xef\xbb\xbf" + kJsonList, kJsonListDump},
-      {"Xml", kXmlList, "count=2\n8vsb|593000000|34-3|4.1|WIVB-DT||\nt8qam64|522000000|27-12|702|A&E||"},
+      {"Xml", kXmlList, "count=2\n8vsb|593000000|34-3|4.1|WIVB-DT|~|~\nt8qam64|522000000|27-12|702|A&E|~|~"},
       // The vendor software's channel file: <Name>, no <PhysicalChannel>.
       {"VendorChannelFile",
        "<?xml version=\"1.0\"?>\r\n<Channels>\r\n <Program>\r\n  <Name>WJXTDT</Name>\r\n  <Modulation>qam256</Modulation>\r\n"
        "  <Frequency>753000000</Frequency>\r\n  <ProgramNumber>2</ProgramNumber>\r\n  <GuideNumber>437</GuideNumber>\r\n"
        " </Program>\r\n <Program>\r\n  <Name>WCWJ</Name>\r\n  <Modulation>qam256</Modulation>\r\n"
        "  <Frequency>759000000</Frequency>\r\n  <ProgramNumber>1</ProgramNumber>\r\n </Program>\r\n</Channels>\r\n",
-       "count=2\nqam256|753000000|117-2|437|WJXTDT||\nqam256|759000000|118-1|   -|WCWJ||"},
+       "count=2\nqam256|753000000|117-2|437|WJXTDT|~|~\nqam256|759000000|118-1|   -|WCWJ|~|~"},
       // Fields an entry lacks keep the placeholder; a frequency that is no
       // number is in no map.
       {"MissingFields",
        "[{\"GuideNumber\":\"5.1\",\"ProgramNumber\":4},{\"GuideNumber\":\"6.1\",\"Frequency\":\"x\","
        "\"ProgramNumber\":\"7\",\"Modulation\":\"8vsb\"},{\"GuideNumber\":\"7.1\",\"Frequency\":57000000}]",
-       "count=3\n   -|   -|-4|5.1|   -||\n8vsb|x|-7|6.1|   -||\n   -|57000000|   -|7.1|   -||"},
+       "count=3\n   -|   -|-4|5.1|   -|~|~\n8vsb|x|-7|6.1|   -|~|~\n   -|57000000|   -|7.1|   -|~|~"},
   };
   return cases;
 }
@@ -127,7 +127,7 @@ TEST_F(TunerListTest, TheChannelMapGivenDecides) {
   ASSERT_TRUE(loaded);
   // 593 MHz is no us-cable channel; 549 MHz is 78 there.
   EXPECT_EQ(test::DumpList(SiliconDustList, SiliconDustCount),
-            "count=3\n8vsb|593000000|-3|4.1|WIVB-DT||\nqam256|549000000|78-12|702|A&E||\n8vsb|600000000|-1|9.1|T\xe9l\xe9||");
+            "count=3\n8vsb|593000000|-3|4.1|WIVB-DT|~|~\nqam256|549000000|78-12|702|A&E|~|~\n8vsb|600000000|-1|9.1|T\xe9l\xe9|~|~");
 }
 
 TEST_F(TunerListTest, BrokenListsAreErrorsThatNameThePlace) {

@@ -37,12 +37,12 @@ class ViewsTest : public test::ViewTest {};
 // "%-8s%8s%7s": name left in 8, channel right in 8, number right in 7; a
 // longer value is printed whole and pushes the rest of the row right.
 TEST_F(ViewsTest, Zap2ItListingRows) {
-  SetZap2It({{"10", "2", "WABC"},
-             {"20", "4.1", "   -"},
-             {"", "", "E"},
-             {"1", "5", "EIGHTCHR"},
-             {"12345678", "123456789", "LONGNAME9"},
-             {"7", "8", std::string("Caf\xE9\0X", 6)}});
+  SetZap2It({test::Station("10", "2", "WABC"),
+             test::Station("20", "4.1", "   -"),
+             test::Station("", "", "E"),
+             test::Station("1", "5", "EIGHTCHR"),
+             test::Station("12345678", "123456789", "LONGNAME9"),
+             test::Station("7", "8", std::string("Caf\xE9\0X", 6))});
   ShowView(ViewId::Zap2It, pane, {});
   EXPECT_EQ(pane.lines, Lines(kZap2ItHeader, {
       "WABC    " "       2" "     10",
@@ -82,9 +82,9 @@ TEST_F(ViewsTest, RefusalsShowTheirSentenceAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notice);
     ResetState();
-    SetZap2It({{"10", "2", "WABCDT"}}, c.zap2it);
+    SetZap2It({test::Station("10", "2", "WABCDT")}, c.zap2it);
     SetSiliconDust({Program("1-1", "WABC", "16:9")}, c.silicondust);
-    SetSageScan({{"1-1-1", "1-1", "1"}}, c.sage_scan);
+    SetSageScan({test::Channel("1-1-1", "1-1", "1")}, c.sage_scan);
     LinesPane refused;
     refused.AddLine("earlier text");
     ShowView(c.view, refused, {});
@@ -98,14 +98,21 @@ TEST_F(ViewsTest, RefusalsShowTheirSentenceAndChangeNothing) {
 // matched station's channel and number; no match prints the placeholder
 // right-aligned, so such a row ends in "      -      -" after seven blanks.
 TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
-  SetZap2It({{"10", "2", "WABC"},
-             {"21", "5", "DUP"},
-             {"22", "6", "DUP"},
-             {"30", "7", "   -"},
-             {"40", "8", ""}});
-  const SiliconDustData full = {"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9", false};
-  const SiliconDustData long_values = {"qam256xx", "123456789AB", "123456789-1", "12345678", "123456789X",
-                                 "1920x1080ixx", "16:9wide", false};
+  SetZap2It({test::Station("10", "2", "WABC"),
+             test::Station("21", "5", "DUP"),
+             test::Station("22", "6", "DUP"),
+             test::Station("30", "7", "   -"),
+             test::Station("40", "8", "")});
+  const auto all = [](std::initializer_list<std::string> texts) {
+    return test::Given<SiliconDustData>(
+        {SiliconDustData::kModulation, SiliconDustData::kFrequency, SiliconDustData::kPhyProg,
+         SiliconDustData::kGuideNumber, SiliconDustData::kGuideName, SiliconDustData::kResolution,
+         SiliconDustData::kAspect},
+        texts);
+  };
+  const SiliconDustData full = all({"8vsb", "57000000", "8-3", "2.1", "WABC", "1080i", "16:9"});
+  const SiliconDustData long_values =
+      all({"qam256xx", "123456789AB", "123456789-1", "12345678", "123456789X", "1920x1080ixx", "16:9wide"});
   SetSiliconDust({full,
                   Program("9-1", "XYZ", "4:3"),
                   Program("9-2", "DUP", "4:3"),
@@ -129,7 +136,7 @@ TEST_F(ViewsTest, SiliconDustListingJoinsTheFirstStationOfTheSameName) {
 // Without a Zap2It listing the row ends in the fixed "   -       -", 3 shorter
 // than a joined row, even when the list still holds matching stations.
 TEST_F(ViewsTest, SiliconDustListingWithoutZap2ItEndsInTheFixedTail) {
-  SetZap2It({{"10", "2", "WABC"}}, false);
+  SetZap2It({test::Station("10", "2", "WABC")}, false);
   SetSiliconDust({Program("8-3", "WABC", "16:9", "57000000")});
   ShowView(ViewId::SiliconDust, pane, {});
   EXPECT_EQ(pane.lines, Lines(kHDHRHeader, {
@@ -144,20 +151,21 @@ TEST_F(ViewsTest, SiliconDustListingWithoutZap2ItEndsInTheFixedTail) {
 // guide name 9, station number 7, scan frequency 10, program frequency 10,
 // all right-aligned. Each row starts its searches afresh.
 TEST_F(ViewsTest, RemapJoinsScanToProgramToStation) {
-  SetZap2It({{"10", "2", "WABC"}, {"11", "3", "WXYZDT"}, {"12", "4", "DUP"}, {"13", "5", "DUP"}});
+  SetZap2It({test::Station("10", "2", "WABC"), test::Station("11", "3", "WXYZDT"), test::Station("12", "4", "DUP"),
+             test::Station("13", "5", "DUP")});
   SetSiliconDust({Program("8-3", "WABC", "4:3", "57000000"),
                   Program("9-1", "WXYZ", "16:9", "63000000"),
                   Program("9-2", "NONE", "16:9", "63000000"),
                   Program("10-1", "DUP", "4:3", "69000000"),
                   Program("10-1", "WABC", "4:3", "1"),
                   Program("-", "DASH", "4:3", "2")});
-  SetSageScan({{"8-2-1", "8-3", "57000"},
-               {"9-5-1", "9-1", "63000"},
-               {"9-5-2", "9-2", "63000"},
-               {"10-7-1", "10-1", "69000"},
-               {"99-1-1", "99-1", "99000"},
-               {"--", "-", "0"},
-               {"123456789AB", "8-3", "12345678901"}});
+  SetSageScan({test::Channel("8-2-1", "8-3", "57000"),
+               test::Channel("9-5-1", "9-1", "63000"),
+               test::Channel("9-5-2", "9-2", "63000"),
+               test::Channel("10-7-1", "10-1", "69000"),
+               test::Channel("99-1-1", "99-1", "99000"),
+               test::Channel("--", "-", "0"),
+               test::Channel("123456789AB", "8-3", "12345678901")});
   ShowView(ViewId::Remap, pane, {});
   EXPECT_EQ(pane.lines, Lines(kRemapHeader, {
       "8-2-1     " "      2" "     WABC" "     10" "     57000" "  57000000",
@@ -200,7 +208,7 @@ TEST_F(ViewsTest, RenamingPassRules) {
     SCOPED_TRACE("aspect [" + c.aspect + "] name [" + c.name + "]");
     ResetState();
     std::vector<Zap2ItData> stations;
-    for (const std::string& name : c.stations) stations.push_back({"1", "1", name});
+    for (const std::string& name : c.stations) stations.push_back(test::Station("1", "1", name));
     SetZap2It(stations);
     SetSiliconDust({Program("1-1", c.name, c.aspect)});
     SetSageScan({});
@@ -216,7 +224,7 @@ TEST_F(ViewsTest, RenamingPassRules) {
 // The renamed guide name stays in the list, so a later SiliconDust listing
 // shows it and joins on it.
 TEST_F(ViewsTest, RenamedNamesShowInALaterSiliconDustListing) {
-  SetZap2It({{"10", "2", "WABC"}, {"11", "3", "WABCDT"}});
+  SetZap2It({test::Station("10", "2", "WABC"), test::Station("11", "3", "WABCDT")});
   SetSiliconDust({Program("8-3", "WABC", "16:9", "57000000")});
   SetSageScan({});
   const std::string before = "     -" " " "8-3       " "  57000000" "      -" "     WABC" "          -" "   16:9"
@@ -239,7 +247,7 @@ TEST_F(ViewsTest, RenamedNamesShowInALaterSiliconDustListing) {
 // the plain models of the views (a search from the start of each list, the
 // first match winning) print.
 std::vector<std::string> ModelOfHdhr() {
-  const std::optional<std::vector<std::string>> lines = ref::HdhrView(SiliconDustList);
+  const std::optional<std::vector<std::string>> lines = ref::HdhrView(SiliconDustList.Read());
   EXPECT_TRUE(lines.has_value());
   return lines.value_or(std::vector<std::string>{});
 }
@@ -258,14 +266,20 @@ TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
     SCOPED_TRACE("round " + std::to_string(round));
     ResetState();
     std::vector<Zap2ItData> stations(static_cast<std::size_t>(count()));
-    for (Zap2ItData& s : stations) s = {pick(numbers), pick(numbers), pick(names)};
+    for (Zap2ItData& s : stations) {
+      std::string number = pick(numbers), channel = pick(numbers);
+      s = test::Station(std::move(number), std::move(channel), pick(names));
+    }
     std::vector<SiliconDustData> programs(static_cast<std::size_t>(count()));
     for (SiliconDustData& p : programs) {
       p = Program(pick(keys), pick(names), pick(aspects), pick(numbers));
-      p.Modulation = pick(numbers);
+      Give(p, SiliconDustData::kModulation) = pick(numbers);
     }
     std::vector<SageScanData> channels(static_cast<std::size_t>(count()));
-    for (SageScanData& c : channels) c = {pick(numbers), pick(keys), pick(numbers)};
+    for (SageScanData& c : channels) {
+      std::string channel = pick(numbers), phy_prog = pick(keys);
+      c = test::Channel(std::move(channel), std::move(phy_prog), pick(numbers));
+    }
     SetZap2It(stations, round % 3 != 0);
     SetSiliconDust(programs);
     SetSageScan(channels);
@@ -273,12 +287,12 @@ TEST_F(ViewsTest, IndexedJoinsPrintWhatThePlainSearchPrints) {
     ShowView(ViewId::SiliconDust, pane, {});
     EXPECT_EQ(pane.lines, ModelOfHdhr());
     Zap2ItLoaded = true;
-    std::vector<SiliconDustData> renamed = SiliconDustList;
+    std::vector<SiliconDustData> renamed = SiliconDustList.Read();
     const std::optional<std::vector<std::string>> expected = ref::RemapView(renamed);
     ASSERT_TRUE(expected.has_value());
     ShowView(ViewId::Remap, pane, {});
     EXPECT_EQ(pane.lines, *expected);
-    EXPECT_EQ(SiliconDustList, renamed);
+    EXPECT_EQ(SiliconDustList.Read(), renamed);
     ShowView(ViewId::SiliconDust, pane, {});
     EXPECT_EQ(pane.lines, ModelOfHdhr());
   }

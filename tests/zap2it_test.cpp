@@ -54,6 +54,9 @@ const std::vector<ReaderCase>& Cases() {
        "stnNum=1&channel=5\" <span class=\"zc-st-c\">A</span>\r\n" + kOther + kOther + kOther + kOther + Name("B"),
        "count=1\n1|5|   -"},
       {"NameOnTheFourthLine", Station("1", "5") + kOther + kOther + kOther + Name("D"), "count=1\n1|5|D"},
+      // A name the page gives is given, even one that reads as the
+      // placeholder; a name no line gives is not, whatever joins it.
+      {"NameThatReadsAsThePlaceholder", Station("1", "5") + Name("   -"), "count=1\n1|5|\"   -\""},
       // The four lines after a station are used up even when none is a name
       // line: a station among them gives no record.
       {"NoNameWithinFourLines",

@@ -2,7 +2,8 @@
 // The four readers. Each takes a file name and returns false only when no
 // file of that name exists (nothing changes then); true when the file was
 // read to its end. I/O failures throw IoError. The Sage scan reader also
-// keeps the file's lines as Sage itself reads them (SageChannels).
+// reads each line as Sage itself reads it: each record carries that reading
+// of its line, and SageChannels holds every line Sage reads as a channel.
 
 #include <string>
 #include <string_view>

@@ -5,11 +5,18 @@
 // The ten markers' first positions are found in one pass over the line.
 //
 // Each line is also read as Sage itself reads a .frq, fields by name in any
-// order (SageChannels), and a "TYPE" line says whether the scan is of cable:
-// what the tuner does with a tune string depends on that reading.
+// order: every line Sage reads as a channel goes to SageChannels, each
+// record carries that reading of its own line, and a "TYPE" line says
+// whether the scan is of cable. What the tuner does with a tune string,
+// and what the reports make of a channel, depend on that reading.
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "core/reading/input_file.h"
@@ -77,23 +84,63 @@ std::string_view Cut(std::string_view line, const MarkerPositions& found, Piece 
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The first blank in [at, end), or `end`; eight bytes are tested at a
+// time, a byte that equals a blank being one that turns zero when xor'ed
+// with it (the lowest such flag is always a true one).
+const char* NextBlank(const char* at, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    const std::uint64_t spaces = word ^ (kOnes * ' ');
+    const std::uint64_t tabs = word ^ (kOnes * '\t');
+    const std::uint64_t blanks = (((spaces - kOnes) & ~spaces) | ((tabs - kOnes) & ~tabs)) & kHighBits;
+    if (blanks != 0) return at + (std::countr_zero(blanks) >> 3);
+  }
+  while (at != end && !IsBlank(*at)) ++at;
+  return at;
+}
+
+// A field's value as Sage reads it (SageInteger), the short plain numbers
+// a scan writes read at once.
+std::optional<std::int32_t> FieldInteger(std::string_view text) {
+  if (text.empty() || text.size() > 9) return SageInteger(text);
+  std::int32_t value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return SageInteger(text);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 std::string_view WithoutLeadingBlanks(std::string_view line) {
   std::size_t start = 0;
   while (start < line.size() && IsBlank(line[start])) ++start;
   return line.substr(start);
 }
 
-// The line's fields as Sage reads them, into the list of its channels; the
-// first "TYPE" line says what the scan is of.
-void KeepSageChannel(std::string_view line, bool& typed) {
-  SageChannel channel;
-  if (ReadSageChannel(line, channel)) {
-    SageChannels.push_back(std::move(channel));
-  } else if (const std::string_view type = FrqTypeOf(line); !type.empty() && !typed) {
-    typed = true;
-    SageScanCable = SameTextIgnoreCase(type, "QAM") || SameTextIgnoreCase(type, "DVB-C");
+// Sage's own reading of a .frq's lines, gathered aside as the file is read.
+struct SageReading {
+  std::vector<SageChannel> lines;
+  bool typed = false;
+  bool cable = false;
+
+  // Reads one line: true, with its fields in `channel`, for a line Sage
+  // reads as a channel, which is then its last line; the first "TYPE"
+  // line says what the scan is of.
+  bool Read(std::string_view line, SageChannel& channel) {
+    if (ReadSageChannel(line, channel)) {
+      lines.push_back(channel);
+      return true;
+    }
+    if (const std::string_view type = FrqTypeOf(line); !type.empty() && !typed) {
+      typed = true;
+      cable = SameTextIgnoreCase(type, "QAM") || SameTextIgnoreCase(type, "DVB-C");
+    }
+    return false;
   }
-}
+};
 
 }  // namespace
 
@@ -106,34 +153,46 @@ bool ReadSageChannel(std::string_view line, SageChannel& channel) {
   bool has_phy = false;
   unsigned found = 0;
   bool first = true;
-  while (!line.empty() && found != 0xF) {
-    std::size_t end = 0;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    const std::string_view field = line.substr(0, end);
-    line = WithoutLeadingBlanks(line.substr(end));
-    const std::size_t colon = field.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view name = field.substr(0, colon);
-    const std::optional<std::int32_t> value = SageInteger(field.substr(colon + 1));
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while (at != end && found != 0xF) {
+    // A field runs to the next blank; its name ends at its first ":".
+    const char* const start = at;
+    const char* const stop = NextBlank(at, end);
+    const char* const colon = std::find(start, stop, ':');
+    at = stop;
+    while (at != end && IsBlank(*at)) ++at;
+    if (colon == stop) continue;
+    const std::string_view name(start, static_cast<std::size_t>(colon - start));
+    const std::string_view text(colon + 1, static_cast<std::size_t>(stop - colon - 1));
     if (first) {
       first = false;
-      channel.index = value.value_or(-1);
-    } else if (name == "phy") {
-      channel.phy = value.value_or(0);
-      has_phy = value.has_value();
-      found |= 1;
+      channel.index = FieldInteger(text).value_or(-1);
+      continue;
+    }
+    std::int32_t* field = nullptr;
+    unsigned bit = 0;
+    if (name == "phy") {
+      field = &channel.phy;
+      bit = 1;
     } else if (name == "major") {
-      channel.major = value.value_or(0);
-      found |= 2;
+      field = &channel.major;
+      bit = 2;
     } else if (name == "minor") {
-      channel.minor = value.value_or(0);
-      found |= 4;
+      field = &channel.minor;
+      bit = 4;
     } else if (name == "prog") {
-      channel.prog = value.value_or(0);
-      found |= 8;
+      field = &channel.prog;
+      bit = 8;
     } else if (name == "#") {
       break;  // the name, which may hold blanks, ends the line
+    } else {
+      continue;
     }
+    const std::optional<std::int32_t> value = FieldInteger(text);
+    *field = value.value_or(0);
+    found |= bit;
+    if (bit == 1) has_phy = value.has_value();
   }
   return has_phy;
 }
@@ -148,41 +207,34 @@ std::string_view FrqTypeOf(std::string_view line) {
 }
 
 bool LoadSageScan(const std::string& name) {
-  // Sage's own reading of the lines starts afresh with the first line, or
-  // once an empty file has been read.
-  bool fresh = false;
-  bool typed = false;
-  const auto start = [&fresh] {
-    if (fresh) return;
-    fresh = true;
-    SageChannels.clear();
-    SageScanCable = false;
-  };
-  const auto step = [&start, &typed](RecordSink<SageScanData>& sink, std::string_view line) {
-    start();
-    KeepSageChannel(line, typed);
+  SageReading sage;
+  const auto step = [&sage](RecordSink<SageScanData>& sink, std::string_view line) {
+    SageChannel channel;
+    const bool reads = sage.Read(line, channel);
     if (CopyView(line, 1, 3) != "CH:") return;
     SageScanData& record = sink.NewRecord();
+    // A line that begins with "CH:" is one Sage looks at: its fields are
+    // read, phy or not.
+    record.Sage = channel;
+    record.SageLine = reads ? static_cast<std::int32_t>(sage.lines.size() - 1) : -1;
     MarkerPositions found;
     kMarkers.Find(line, found.at);
     const std::string_view phy = Cut(line, found, kPhy);
-    Join(record.Channel, {phy, Cut(line, found, kMajor), Cut(line, found, kMinor)});
-    Join(record.PhyProg, {phy, Cut(line, found, kProg)});
-    record.Frequency = Cut(line, found, kFrq);
+    Join(Give(record, SageScanData::kChannel), {phy, Cut(line, found, kMajor), Cut(line, found, kMinor)});
+    Join(Give(record, SageScanData::kPhyProg), {phy, Cut(line, found, kProg)});
+    Give(record, SageScanData::kFrequency) = Cut(line, found, kFrq);
     // The frequency as the line holds it: after the first "frq:" up to the
     // next blank, whatever follows.
     const std::int64_t frq_at = found.Open(kFrq);
     const std::string_view frq =
         frq_at == 0 ? std::string_view()
                     : line.substr(static_cast<std::size_t>(frq_at - 1) + kPieceMarkers[kFrq].open.size());
-    record.FrqValue = frq.substr(0, frq.find(' '));
-    std::size_t digits = 3;
-    while (digits < line.size() && IsDigit(line[digits])) ++digits;
-    record.Index = line.substr(3, digits - 3);
+    Give(record, SageScanData::kFrqValue) = frq.substr(0, frq.find(' '));
   };
-  const bool read = RunReaderFrame(name, SageScanList, SageScanCount, step);
-  if (read) start();
-  return read;
+  return RunReaderFrame(name, SageScanList, step, [&sage] {
+    SageChannels.Publish(std::move(sage.lines));
+    SageScanCable = sage.cable;
+  });
 }
 
 }  // namespace chanxref

@@ -23,7 +23,8 @@
 // what follows it, cut before its first " (" and trimmed. The older tool's
 // "PROGRAM: N: REST" is the same program when its N is all digits; its
 // other "PROGRAM: " lines ("PROGRAM: tsid=0x82B2") hold no program. Other
-// lines do nothing.
+// lines do nothing. A log has no resolution or aspect: those fields of its
+// programs are not given, and empty.
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,6 @@
 #include <vector>
 
 #include "core/reading/input_file.h"
-#include "core/state/pinned_list.h"
 #include "core/state/records.h"
 #include "core/state/state.h"
 #include "core/text/text.h"
@@ -243,11 +243,11 @@ bool TryLoadScanLog(const std::string& name) {
       if (modulation != "none") ++locked;
     } else if (const std::optional<ProgramLine> program = Program(text)) {
       SiliconDustData& record = records.emplace_back();
-      record.Modulation = modulation;
-      record.Frequency = frequency;
-      record.PhyProg.assign(physical).append("-").append(program->number);
-      record.GuideNumber = program->guide_number;
-      record.GuideName = program->guide_name;
+      Give(record, SiliconDustData::kModulation) = modulation;
+      Give(record, SiliconDustData::kFrequency) = frequency;
+      Give(record, SiliconDustData::kPhyProg).assign(physical).append("-").append(program->number);
+      Give(record, SiliconDustData::kGuideNumber) = program->guide_number;
+      Give(record, SiliconDustData::kGuideName) = program->guide_name;
       record.Resolution.clear();
       record.Aspect.clear();
     }
@@ -261,9 +261,7 @@ bool TryLoadScanLog(const std::string& name) {
       }
     }
   }
-  HandOverList(SiliconDustList);
-  SiliconDustList = std::move(records);
-  SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
+  SiliconDustList.Publish(std::move(records));
   LastReadNotes.locked = locked;
   return true;
 }

@@ -93,8 +93,7 @@ std::int64_t FindTag(std::string_view tag) {
 
 bool LoadSiliconDust(const std::string& name) {
   std::string held_physical;
-  return RunReaderFrame(name, SiliconDustList, SiliconDustCount,
-                        [&held_physical](RecordSink<SiliconDustData>& sink, std::string_view line) {
+  return RunReaderFrame(name, SiliconDustList, [&held_physical](RecordSink<SiliconDustData>& sink, std::string_view line) {
     if (Cut(line).tag != "Program") return;
     SiliconDustData& record = sink.NewRecord();
     for (int body = 0; body < 8; ++body) {
@@ -102,14 +101,16 @@ bool LoadSiliconDust(const std::string& name) {
       if (element.tag == "/Program") break;
       const std::string_view value = element.value;
       switch (FindTag(element.tag)) {
-        case kModulation: record.Modulation = value; break;
-        case kFrequency: record.Frequency = value; break;
+        case kModulation: Give(record, SiliconDustData::kModulation) = value; break;
+        case kFrequency: Give(record, SiliconDustData::kFrequency) = value; break;
         case kPhysicalChannel: held_physical = value; break;
-        case kProgramNumber: record.PhyProg.assign(held_physical).append("-").append(value); break;
-        case kGuideNumber: record.GuideNumber = value; break;
-        case kGuideName: record.GuideName = value; break;
-        case kResolution: record.Resolution = value; break;
-        case kAspect: record.Aspect = value; break;
+        case kProgramNumber:
+          Give(record, SiliconDustData::kPhyProg).assign(held_physical).append("-").append(value);
+          break;
+        case kGuideNumber: Give(record, SiliconDustData::kGuideNumber) = value; break;
+        case kGuideName: Give(record, SiliconDustData::kGuideName) = value; break;
+        case kResolution: Give(record, SiliconDustData::kResolution) = value; break;
+        case kAspect: Give(record, SiliconDustData::kAspect) = value; break;
         default: break;
       }
     }

@@ -30,10 +30,11 @@
 //   and names ("bbc1.uk") carry none.
 // - Channel: the first <lcn>; else the first display name that is a channel
 //   number (digits, optionally "." or "-" and digits); else the first word
-//   of the first "number name" display name; else empty.
+//   of the first "number name" display name.
 // - StaName: the first display name of one word that is not a channel
 //   number; else what follows "number " in the first "number name" display
-//   name; else the first display name; else empty.
+//   name; else the first display name.
+// A field none of these rules finds is not given, and empty.
 // The reader also counts the distinct ids of the channels that have one,
 // how many of those more than one channel has, and the channels with
 // mc2xml's ids, and notes the ids of the channels without a display name.
@@ -54,7 +55,6 @@
 #include "core/reading/byte_source.h"
 #include "core/text/errors.h"
 #include "core/reading/input_file.h"
-#include "core/state/pinned_list.h"
 #include "core/state/records.h"
 #include "core/state/state.h"
 #include "core/text/text.h"
@@ -136,28 +136,29 @@ struct ChannelTexts {
     names.push_back(std::move(text));
   }
 
+  // What the channel gives: a station number only when its id holds one,
+  // a channel number or a name only when some text of it is one.
   Zap2ItData Record() const {
     Zap2ItData record;
-    record.StnNum = StationNumber(id);
+    record.StnNum.clear();
+    record.Channel.clear();
+    record.StaName.clear();
+    if (std::string number = StationNumber(id); !number.empty()) Give(record, Zap2ItData::kStnNum) = std::move(number);
     const std::string* both = number_name == kNone ? nullptr : &names[number_name];
     const std::size_t space = both == nullptr ? 0 : both->find(' ');
     if (lcn) {
-      record.Channel = *lcn;
+      Give(record, Zap2ItData::kChannel) = *lcn;
     } else if (number != kNone) {
-      record.Channel = names[number];
+      Give(record, Zap2ItData::kChannel) = names[number];
     } else if (both != nullptr) {
-      record.Channel = both->substr(0, space);
-    } else {
-      record.Channel.clear();
+      Give(record, Zap2ItData::kChannel) = both->substr(0, space);
     }
     if (one_word != kNone) {
-      record.StaName = names[one_word];
+      Give(record, Zap2ItData::kStaName) = names[one_word];
     } else if (both != nullptr) {
-      record.StaName = both->substr(space + 1);
+      Give(record, Zap2ItData::kStaName) = both->substr(space + 1);
     } else if (!names.empty()) {
-      record.StaName = names.front();
-    } else {
-      record.StaName.clear();
+      Give(record, Zap2ItData::kStaName) = names.front();
     }
     return record;
   }
@@ -378,9 +379,7 @@ bool TryLoadXmltv(const std::string& name) {
     throw FormatError(name + ": line " + std::to_string(failure->line) + ", column " +
                       std::to_string(failure->column) + ": " + failure->message);
   }
-  HandOverList(Zap2ItList);
-  Zap2ItList = std::move(parse.Records());
-  Zap2ItCount = static_cast<int>(Zap2ItList.size()) - 1;
+  Zap2ItList.Publish(std::move(parse.Records()));
   parse.NoteIds(LastReadNotes);
   return true;
 }

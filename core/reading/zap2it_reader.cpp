@@ -13,22 +13,22 @@
 namespace chanxref {
 
 bool LoadZap2It(const std::string& name) {
-  return RunReaderFrame(name, Zap2ItList, Zap2ItCount, [](RecordSink<Zap2ItData>& sink, std::string_view line) {
+  return RunReaderFrame(name, Zap2ItList, [](RecordSink<Zap2ItData>& sink, std::string_view line) {
     const std::int64_t p = Pos("stnNum=", line);
     if (p == 0) return;
     Zap2ItData& record = sink.NewRecord();
     // The value text: the station line cut to 255 bytes after the marker.
     const std::string_view value = CopyView(line, p + 7, 255);
     const std::int64_t a = Pos("&", value);
-    record.StnNum = CopyView(value, 1, a - 1);
+    Give(record, Zap2ItData::kStnNum) = CopyView(value, 1, a - 1);
     const std::int64_t q = Pos("\"", value);
-    record.Channel = CopyView(value, a + 9, q - a - 9);
+    Give(record, Zap2ItData::kChannel) = CopyView(value, a + 9, q - a - 9);
     for (int look = 0; look < 4; ++look) {
       const std::string_view next = NextLine();
       const std::int64_t z = Pos("zc-st-c", next);
       if (z > 0) {
         const std::int64_t e = Pos("</", next);
-        record.StaName = CopyView(next, z + 9, e - z - 9);
+        Give(record, Zap2ItData::kStaName) = CopyView(next, z + 9, e - z - 9);
         break;
       }
     }

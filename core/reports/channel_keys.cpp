@@ -34,6 +34,22 @@ std::string VirtualNumberKey(std::string_view text) {
   return number ? key : std::string();
 }
 
+std::string SageChannelText(const SageScanData& channel) {
+  return channel.SageSkips() ? channel.Channel : channel.Sage.Channel();
+}
+
+std::string SagePhyProg(const SageScanData& channel) {
+  return channel.SageSkips() ? channel.PhyProg : channel.Sage.PhyProg();
+}
+
+CellValue SageReadingCell(const SageScanData& channel, const std::string& reading, SageScanData::Field field) {
+  return channel.SageSkips() ? FieldCell(channel, field) : CellValue(reading);
+}
+
+std::string SageVirtualNumber(const SageScanData& channel) {
+  return VirtualNumberKey(std::to_string(channel.Sage.major) + "-" + std::to_string(channel.Sage.minor));
+}
+
 bool TakesDTName(std::string_view aspect, std::string_view name) {
   return aspect == "16:9" && !name.ends_with(kDTSuffix);
 }

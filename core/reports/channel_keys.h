@@ -1,10 +1,13 @@
 #pragma once
 // The keys the match report compares names and channel numbers by, the
-// grammar of a channel number, and the remap view's renaming rule.
+// grammar of a channel number, a Sage channel as the reports read it, and
+// the remap view's renaming rule.
 
 #include <string>
 #include <string_view>
 
+#include "core/state/records.h"
+#include "core/tables/table_model.h"
 #include "core/text/text.h"
 
 namespace chanxref {
@@ -48,6 +51,18 @@ bool ForEachNumberGroup(std::string_view number, Group group) {
 // groups joined by ".". So "25.1", "25-1" and "25 1" all give "25.1", and
 // "702" gives "702". The empty text when the text is no channel number.
 std::string VirtualNumberKey(std::string_view text);
+
+// A Sage scan channel as the reports read it: Sage's own reading of its
+// line, "phy-major-minor" and "phy-prog", or the line's own texts where
+// Sage skips the line (it has no "phy:"); and its virtual number, the major
+// and minor number Sage reads, as VirtualNumberKey gives it.
+std::string SageChannelText(const SageScanData& channel);
+std::string SagePhyProg(const SageScanData& channel);
+std::string SageVirtualNumber(const SageScanData& channel);
+inline constexpr std::string_view kSageSkipsLine = "Sage skips this line: no phy";
+// The cell of one of those: `reading` (SageChannelText or SagePhyProg of
+// the channel), or where Sage skips the line, the line's own field.
+CellValue SageReadingCell(const SageScanData& channel, const std::string& reading, SageScanData::Field field);
 
 // The remap view's renaming rule: a widescreen program ("16:9") whose name
 // does not end in "DT" takes the name + "DT" when the listing has a station

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/reading/property_escapes.h"
+#include "core/reports/channel_keys.h"
 #include "core/reports/match_report.h"
 #include "core/text/name_list.h"
 #include "core/tables/report_layout.h"
@@ -93,24 +94,6 @@ std::string Joined(const std::vector<std::string>& texts, std::string_view separ
   return joined;
 }
 
-// A Sage scan record's "phy-major-minor" as numbers; nullopt for a channel
-// text of another form.
-std::optional<SageChannel> ChannelNumbers(const SageScanData& record) {
-  const std::string_view text = record.Channel;
-  const std::size_t first = text.find('-');
-  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-  if (second == std::string_view::npos) return std::nullopt;
-  const auto phy = SageInteger(text.substr(0, first));
-  const auto major = SageInteger(text.substr(first + 1, second - first - 1));
-  const auto minor = SageInteger(text.substr(second + 1));
-  if (!phy || !major || !minor) return std::nullopt;
-  SageChannel channel;
-  channel.phy = *phy;
-  channel.major = *major;
-  channel.minor = *minor;
-  return channel;
-}
-
 const SageScanData& ChannelRecord(int channel) { return SageScanList[static_cast<std::size_t>(channel)]; }
 
 constexpr std::string_view kNotInLineupHow = "add it to this lineup at the guide service, then update Sage's guide";
@@ -118,7 +101,7 @@ constexpr std::string_view kNotInLineupHow = "add it to this lineup at the guide
 class FixesBuilder {
  public:
   FixesBuilder(Table& table, const FixesProvider& provider)
-      : table_(table), provider_(provider), search_(SageChannels, SageScanCable, RemoveNonNumericChannelChars) {
+      : table_(table), provider_(provider), search_(SageChannels.Read(), SageScanCable, RemoveNonNumericChannelChars) {
     const int p = ProviderList.Find(provider.id);
     key_ = p >= 0 ? ProviderList.Entry(p) : provider.id;
     physical_overrides_ = TableEntry(PhysicalOverrides, p);
@@ -140,7 +123,8 @@ class FixesBuilder {
       }
       if (match.station == 0) continue;
       if (const auto station = SageInteger(Zap2ItList[static_cast<std::size_t>(match.station)].StnNum)) {
-        by_station_[*station].push_back(c);
+        // A line Sage skips is no channel of the station.
+        (match.skipped ? skipped_by_station_ : by_station_)[*station].push_back(c);
       }
     }
     for (int r = 1; r <= Zap2ItCount; ++r) {
@@ -161,12 +145,12 @@ class FixesBuilder {
     }
     for (int c = 1; c <= SageScanCount; ++c) {
       const ChannelMatch& match = matches_[static_cast<std::size_t>(c)];
-      if (match.station == 0) continue;
+      if (match.station == 0 || match.skipped) continue;
       const Zap2ItData& guide = Zap2ItList[static_cast<std::size_t>(match.station)];
       const std::optional<std::int32_t> station = SageInteger(guide.StnNum);
       if (station && named.count(*station) != 0) continue;
-      AddRow({guide.StnNum, guide.StaName, "", std::nullopt, std::nullopt, std::nullopt, ChannelRecord(c).Channel,
-              match.RuleName()},
+      AddRow({FieldCell(guide, Zap2ItData::kStnNum), FieldCell(guide, Zap2ItData::kStaName), "", std::nullopt,
+              std::nullopt, std::nullopt, SageChannelText(ChannelRecord(c)), match.RuleName()},
              FixAction::NotInLineup, "", kNotInLineupHow);
     }
     for (const FixActionName& action : kFixActions) {
@@ -189,19 +173,21 @@ class FixesBuilder {
     std::string detail;
   };
 
-  Verdict Judge(const StationChannels& station, const std::vector<int>& matched, const Landing& landing) {
+  // `matched`: the channels matched to the station that Sage reads;
+  // `skipped`: whether lines Sage skips were matched to it too.
+  Verdict Judge(const StationChannels& station, const std::vector<int>& matched, bool skipped, const Landing& landing) {
     if (matched.empty()) {
       // Its channel is one Sage cannot use: say why.
       const auto unusable = unusable_.find(station.station);
       if (unusable != unusable_.end()) {
         return {FixAction::NoChannel, "",
-                ChannelRecord(unusable->second).Channel + " " + matches_[static_cast<std::size_t>(unusable->second)].unusable};
+                SageChannelText(ChannelRecord(unusable->second)) + " " +
+                    matches_[static_cast<std::size_t>(unusable->second)].unusable};
       }
-      return {FixAction::NoChannel, "", "not received, or the match failed"};
+      return {FixAction::NoChannel, "", skipped ? std::string(kSageSkipsLine) : "not received, or the match failed"};
     }
     for (const int c : matched) {
-      const std::optional<SageChannel> channel = ChannelNumbers(ChannelRecord(c));
-      if (landing.line < 0 || !channel || !SageChannels[static_cast<std::size_t>(landing.line)].SameChannel(*channel)) {
+      if (landing.line < 0 || !SageChannels[static_cast<std::size_t>(landing.line)].SameChannel(ChannelRecord(c).Sage)) {
         continue;
       }
       if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
@@ -210,14 +196,7 @@ class FixesBuilder {
     if (matched.size() > 1) return {FixAction::Ambiguous, "", "it is on several channels: choose one"};
     const int c = matched.front();
     if (matches_[static_cast<std::size_t>(c)].others > 0) return Ambiguous(c);
-    const SageScanData& record = ChannelRecord(c);
-    const std::optional<SageChannel> channel = ChannelNumbers(record);
-    const int line = channel ? search_.LineOf(*channel, SageInteger(record.Index)) : -1;
-    if (line < 0) {
-      // A line Sage's own reading skips (no "phy:"): nothing tunes it.
-      return {FixAction::NoChannel, "", "Sage reads no channel " + record.Channel + " in the .frq: rescan in Sage"};
-    }
-    const TunerSearch::OverrideValue value = search_.ValueLandingOn(line);
+    const TunerSearch::OverrideValue value = search_.ValueLandingOn(ChannelRecord(c).SageLine);
     changes_.push_back({station.station, {value.value}});
     return {station.physical_override ? FixAction::Change : FixAction::Set, value.value,
             value.index ? "the channel's CH: index: a rescan renumbers it" : ""};
@@ -225,7 +204,7 @@ class FixesBuilder {
 
   Verdict Ambiguous(int channel) {
     return {FixAction::Ambiguous, "",
-            ChannelRecord(channel).Channel + " " + MatchDetail(matches_[static_cast<std::size_t>(channel)])};
+            SageChannelText(ChannelRecord(channel)) + " " + MatchDetail(matches_[static_cast<std::size_t>(channel)])};
   }
 
   // A row: its cells up to the Rule, then the action's own words, its value
@@ -254,15 +233,19 @@ class FixesBuilder {
     static const std::vector<int> kNone;
     const auto found = by_station_.find(station.station);
     const std::vector<int>& matched = found == by_station_.end() ? kNone : found->second;
+    const auto skipped = skipped_by_station_.find(station.station);
+    // The lines Sage skips are shown where they are all the station has.
+    const std::vector<int>& shown = !matched.empty() || skipped == skipped_by_station_.end() ? matched : skipped->second;
     std::vector<std::string> channels, rules;
-    for (const int c : matched) {
-      channels.push_back(ChannelRecord(c).Channel);
+    for (const int c : shown) {
+      channels.push_back(SageChannelText(ChannelRecord(c)));
       rules.emplace_back(matches_[static_cast<std::size_t>(c)].RuleName());
     }
-    const Verdict verdict = Judge(station, matched, landing);
+    const Verdict verdict = Judge(station, matched, skipped != skipped_by_station_.end(), landing);
     const auto guide = guide_.find(station.station);
-    const CellValue name =
-        guide == guide_.end() ? CellValue() : CellValue(Zap2ItList[static_cast<std::size_t>(guide->second)].StaName);
+    const CellValue name = guide == guide_.end()
+                               ? CellValue()
+                               : FieldCell(Zap2ItList[static_cast<std::size_t>(guide->second)], Zap2ItData::kStaName);
     const std::string lands = tunes ? search_.Text(landing) : std::string();
     const auto when_tuned = [tunes](std::string_view text) { return tunes ? CellValue(text) : CellValue(); };
     AddRow({std::to_string(station.station), name, Joined(station.logical, "&"), when_tuned(tune.string),
@@ -280,6 +263,7 @@ class FixesBuilder {
   Unavailable unavailable_;
   std::vector<ChannelMatch> matches_;                              // by Sage scan record
   std::unordered_map<std::int32_t, std::vector<int>> by_station_;  // channels matched to a station
+  std::unordered_map<std::int32_t, std::vector<int>> skipped_by_station_;  // lines Sage skips matched to it
   std::unordered_map<std::int32_t, int> guide_;                    // the first Zap2It record of a station
   std::unordered_map<std::int32_t, int> unusable_;  // the first channel of a station that Sage cannot use
   std::vector<SageLineupEntry> changes_;

@@ -23,8 +23,10 @@
 //                   matched and it lands on none: nothing is written;
 //   "not in lineup" the channel's station is none of the provider's: Sage
 //                   drops overrides of stations it does not know;
-//   "no channel"    no channel is matched to the station, or Sage's own
-//                   reading of the .frq skips the one matched (no "phy:").
+//   "no channel"    no channel is matched to the station; where only lines
+//                   Sage skips are, "Sage skips this line: no phy".
+// A line Sage skips (no "phy:") is no channel of any station: the
+// channels are those Sage reads, each as it reads it (SageScanData::Sage).
 // The summary counts the rows by action, so its counts add up to the rows.
 // Stations are compared as Sage compares them, as integers: a guide station
 // whose number is no integer is none of a lineup's.

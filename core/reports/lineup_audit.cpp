@@ -111,7 +111,7 @@ class Audit {
   Audit(const ViewContext& context, Table& table)
       : lineup_(ReadProviderLineup(context)),
         // Read whatever the flag says, as the lineup view does.
-        listing_(IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StnNum)),
+        listing_(IndexByField(Zap2ItList.Read(), Zap2ItCount, &Zap2ItData::StnNum)),
         table_(table) {}
 
   void NotInListing() {
@@ -201,7 +201,7 @@ class Audit {
     const int found = listing_.Find(StnNum(r));
     const Station& row = lineup_.rows[r];
     table_.AddRow({finding, StnNum(r),
-                   found == 0 ? CellValue() : FieldCell(Zap2ItList[static_cast<std::size_t>(found)].StaName),
+                   found == 0 ? CellValue() : FieldCell(Zap2ItList[static_cast<std::size_t>(found)], Zap2ItData::kStaName),
                    row.values[kLineup], row.values[kOverride], row.values[ProviderLineup::kPhysical], detail},
                   mark);
   }

@@ -21,11 +21,23 @@ namespace {
 // At most this many other candidates are named in a row's detail.
 constexpr std::size_t kCandidatesShown = 2;
 
-std::string_view StnNumOf(int station) { return Zap2ItList[static_cast<std::size_t>(station)].StnNum; }
+const Zap2ItData& StationOf(int station) { return Zap2ItList[static_cast<std::size_t>(station)]; }
+
+// A station's number, or the empty text when the guide gave it none.
+std::string_view StnNumOf(int station) {
+  const Zap2ItData& s = StationOf(station);
+  return s.given.Has(Zap2ItData::kStnNum) ? std::string_view(s.StnNum) : std::string_view();
+}
 
 // Two stations are one when they share a station number; a station without
 // a number is only itself.
 bool SameStation(int a, int b) { return a == b || (!StnNumOf(a).empty() && StnNumOf(a) == StnNumOf(b)); }
+
+// A station's name, or the empty text when it has none: the guide gave it
+// none, or an empty one. No rule relates a station without a name.
+std::string_view NameOf(const Zap2ItData& station) {
+  return station.given.Has(Zap2ItData::kStaName) ? std::string_view(station.StaName) : std::string_view();
+}
 
 // A call sign as one hashable text: the subchannel has digits only, so the
 // last NUL tells the two parts apart.
@@ -35,12 +47,6 @@ std::string CallSignKey(std::string_view name) {
   sign.base += '\0';
   sign.base += sign.subchannel;
   return std::move(sign.base);
-}
-
-// The major and minor number of a Sage channel "phy-major-minor".
-std::string_view MajorMinor(std::string_view channel) {
-  const std::int64_t p = Pos("-", channel);
-  return p == 0 ? std::string_view() : CopyView(channel, p + 1, static_cast<std::int64_t>(channel.size()));
 }
 
 // The keys of one station per way of relating it, by station number.
@@ -55,8 +61,8 @@ struct StationKeys {
     for (std::size_t i = 1; i < slots; ++i) {
       const Zap2ItData& s = Zap2ItList[i];
       channels[i] = VirtualNumberKey(s.Channel);
-      call_signs[i] = CallSignKey(s.StaName);
-      families[i] = NormalizeCallSign(s.StaName).base;
+      call_signs[i] = CallSignKey(NameOf(s));
+      families[i] = NormalizeCallSign(NameOf(s)).base;
     }
   }
 
@@ -65,26 +71,31 @@ struct StationKeys {
   }
   static std::vector<std::string_view> Names() {
     std::vector<std::string_view> names(static_cast<std::size_t>(Zap2ItCount) + 1);
-    for (std::size_t i = 1; i < names.size(); ++i) names[i] = Zap2ItList[i].StaName;
+    for (std::size_t i = 1; i < names.size(); ++i) names[i] = NameOf(Zap2ItList[i]);
     return names;
   }
 };
 
-// The keys a Sage channel's program is looked up by.
+// The keys a Sage channel's program is looked up by. A program without a
+// name (the scan gave it none, or an empty one) has no name keys.
 struct ProgramKeys {
-  const SiliconDustData* program;
   std::string_view name;  // as scanned
+  bool named;
   std::string number;     // the virtual number
   bool widescreen;
   std::string with_dt, call_sign, family;
 
   ProgramKeys(const SageScanData& channel, const SiliconDustData* p)
-      : program(p), name(p == nullptr ? std::string_view() : NameAsRead(*p)),
+      : name(p == nullptr ? std::string_view() : NameAsRead(*p)),
+        named(p != nullptr && p->given.Has(SiliconDustData::kGuideName) && !name.empty()),
         number(p == nullptr ? std::string() : VirtualNumberKey(p->GuideNumber)),
-        widescreen(p != nullptr && TakesDTName(p->Aspect, name)),
-        with_dt(std::string(name).append(kDTSuffix)), call_sign(CallSignKey(name)),
-        family(NormalizeCallSign(name).base) {
-    if (number.empty()) number = VirtualNumberKey(MajorMinor(channel.Channel));
+        widescreen(named && TakesDTName(p->Aspect, name)) {
+    if (named) {
+      with_dt = std::string(name).append(kDTSuffix);
+      call_sign = CallSignKey(name);
+      family = NormalizeCallSign(name).base;
+    }
+    if (number.empty()) number = SageVirtualNumber(channel);
   }
 };
 
@@ -137,17 +148,18 @@ std::string Unusable(const SiliconDustData& program) {
 
 struct ChannelMatcher::Indexes {
   StationKeys keys;
-  StationCandidates names{StationKeys::Names(), true, keys.channels};
-  StationCandidates call_signs{StationKeys::Views(keys.call_signs), false, keys.channels};
-  StationCandidates families{StationKeys::Views(keys.families), false, keys.channels};
-  StationCandidates numbers{StationKeys::Views(keys.channels), false, keys.channels};
+  StationCandidates names{StationKeys::Names(), keys.channels};
+  StationCandidates call_signs{StationKeys::Views(keys.call_signs), keys.channels};
+  StationCandidates families{StationKeys::Views(keys.families), keys.channels};
+  StationCandidates numbers{StationKeys::Views(keys.channels), keys.channels};
   FirstIndex<FieldKey<SiliconDustData>> programs =
-      IndexByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg);
+      IndexByField(SiliconDustList.Read(), SiliconDustCount, &SiliconDustData::PhyProg);
+  FirstIndex<FieldKey<Zap2ItData>> remap_names = IndexByField(Zap2ItList.Read(), Zap2ItCount, &Zap2ItData::StaName);
 
   // A station that a name rule or the call sign's family relates to the
   // program and whose channel is the program's number wins.
   Decision OnNumber(const ProgramKeys& p) const {
-    if (p.program == nullptr) return {};
+    if (!p.named) return {};
     RuleKeys rules;
     rules.Add(MatchRule::Name, names, p.name);
     if (p.widescreen) rules.Add(MatchRule::NameDT, names, p.with_dt);
@@ -162,7 +174,7 @@ struct ChannelMatcher::Indexes {
   // Otherwise the first rule that finds a station decides.
   Decision ByRule(const ProgramKeys& p) const {
     RuleKeys rules;
-    if (p.program != nullptr) {
+    if (p.named) {
       rules.Add(MatchRule::Name, names, p.name);
       if (p.widescreen) rules.Add(MatchRule::NameDT, names, p.with_dt);
       if (!p.call_sign.empty()) rules.Add(MatchRule::CallSign, call_signs, p.call_sign);
@@ -176,13 +188,17 @@ struct ChannelMatcher::Indexes {
     return {};
   }
 
-  // What the remap view suggests: the station of the program's scanned
-  // name, or of its "DT" name for a widescreen program when the listing
-  // has one.
-  int Remap(const ProgramKeys& p) const {
-    if (p.program == nullptr) return 0;
-    const int renamed = p.widescreen ? names.Find(p.with_dt).first : 0;
-    return renamed != 0 ? renamed : names.Find(p.name).first;
+  // What the remap view suggests, joining as it joins: the program of the
+  // line's PhyProg text, and the station of its scanned name, or of its
+  // "DT" name for a widescreen program when the listing has one, names
+  // that are none included.
+  int Remap(const SageScanData& channel) const {
+    const int program = programs.Find(channel.PhyProg);
+    if (program == 0) return 0;
+    const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(program)];
+    const std::string_view name = NameAsRead(p);
+    const int renamed = TakesDTName(p.Aspect, name) ? remap_names.Find(std::string(name).append(kDTSuffix)) : 0;
+    return renamed != 0 ? renamed : remap_names.Find(name);
   }
 };
 
@@ -193,9 +209,10 @@ ChannelMatcher::~ChannelMatcher() = default;
 ChannelMatch ChannelMatcher::Match(int channel) const {
   ChannelMatch match;
   match.channel = channel;
-  match.program = indexes_->programs.Find(SageScanList[static_cast<std::size_t>(channel)].PhyProg);
-  const ProgramKeys keys(SageScanList[static_cast<std::size_t>(channel)],
-                         match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)]);
+  const SageScanData& c = SageScanList[static_cast<std::size_t>(channel)];
+  match.skipped = c.SageSkips();
+  match.program = indexes_->programs.Find(SagePhyProg(c));
+  const ProgramKeys keys(c, match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)]);
   match.name = keys.name;
   Decision decision = indexes_->OnNumber(keys);
   if (decision.station == 0) decision = indexes_->ByRule(keys);
@@ -210,7 +227,7 @@ ChannelMatch ChannelMatcher::Match(int channel) const {
       }
     }
   }
-  if (keys.program != nullptr) match.unusable = Unusable(*keys.program);
+  if (match.program != 0) match.unusable = Unusable(SiliconDustList[static_cast<std::size_t>(match.program)]);
   if (!match.unusable.empty()) {
     match.unusable_station = match.station;
     match.station = 0;
@@ -219,7 +236,7 @@ ChannelMatch ChannelMatcher::Match(int channel) const {
     match.others = 0;
     match.named.clear();
   }
-  match.remap = indexes_->Remap(keys);
+  match.remap = indexes_->Remap(c);
   match.as_remap = match.station == 0 ? match.remap == 0 : match.remap != 0 && SameStation(match.station, match.remap);
   return match;
 }
@@ -253,21 +270,16 @@ const std::vector<ReportColumn>& MatchColumns() {
 // What tells the user which station is meant: its station number, or its
 // name when it has none.
 std::string_view StationText(int station) {
-  const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
-  return s.StnNum.empty() ? s.StaName : s.StnNum;
+  return StnNumOf(station).empty() ? std::string_view(StationOf(station).StaName) : StnNumOf(station);
 }
 
 // What the user sees of a candidate: that, and its channel.
-std::string CandidateText(int station) {
-  return std::string(StationText(station)) + " " + Zap2ItList[static_cast<std::size_t>(station)].Channel;
-}
-
-}  // namespace
+std::string CandidateText(int station) { return std::string(StationText(station)) + " " + StationOf(station).Channel; }
 
 // What to do: map by hand, choose among several stations, or take this
 // station where the remap view suggests another one or none; first of all,
 // a station without a number is one that Sage's lineups cannot name.
-std::string MatchDetail(const ChannelMatch& match) {
+std::string MatchAdvice(const ChannelMatch& match) {
   if (!match.unusable.empty()) return match.unusable;
   if (match.station == 0) return "map by hand";
   std::string detail;
@@ -286,24 +298,42 @@ std::string MatchDetail(const ChannelMatch& match) {
   return detail.empty() ? no_number : no_number + "; " + detail;
 }
 
+}  // namespace
+
+// The advice, after the note that a line Sage skips is no channel.
+std::string MatchDetail(const ChannelMatch& match) {
+  if (!match.skipped) return MatchAdvice(match);
+  if (match.station == 0) return std::string(kSageSkipsLine);
+  const std::string detail = MatchAdvice(match);
+  return detail.empty() ? std::string(kSageSkipsLine) : std::string(kSageSkipsLine) + "; " + detail;
+}
+
 namespace {
 
 void AddMatchRow(Table& table, const ChannelMatch& match) {
   const SageScanData& c = SageScanList[static_cast<std::size_t>(match.channel)];
   const SiliconDustData* p = match.program == 0 ? nullptr : &SiliconDustList[static_cast<std::size_t>(match.program)];
-  const Zap2ItData* s = match.station == 0 ? nullptr : &Zap2ItList[static_cast<std::size_t>(match.station)];
-  const auto program_field = [p](std::string_view field) { return p == nullptr ? CellValue() : FieldCell(field); };
-  const auto station_field = [s](const std::string Zap2ItData::*field) {
-    return s == nullptr ? CellValue() : FieldCell(s->*field);
+  const Zap2ItData* s = match.station == 0 ? nullptr : &StationOf(match.station);
+  const auto program_field = [p](SiliconDustData::Field field) {
+    return p == nullptr ? CellValue() : FieldCell(*p, field);
   };
-  // A station the remap view would not suggest is a conflict to settle.
-  const RowMark mark = match.station == 0                      ? RowMark::Unmatched
-                       : match.others > 0 || !match.as_remap ? RowMark::Conflict
-                                                             : RowMark::Clean;
-  table.AddRow({FieldCell(c.Channel), FieldCell(c.PhyProg), program_field(match.name), program_field(p ? p->GuideNumber : ""),
-                station_field(&Zap2ItData::StaName), station_field(&Zap2ItData::Channel),
-                station_field(&Zap2ItData::StnNum), match.RuleName(), std::to_string(match.others),
-                match.remap == 0 ? CellValue() : CellValue(StnNumOf(match.remap)), MatchDetail(match)},
+  // The name as scanned, a value when the scan gave one.
+  const CellValue name = p == nullptr ? CellValue()
+                         : p->given.Has(SiliconDustData::kGuideName) ? CellValue(match.name)
+                                                                      : CellValue::NoValue(match.name);
+  const auto station_field = [s](Zap2ItData::Field field) { return s == nullptr ? CellValue() : FieldCell(*s, field); };
+  // A station the remap view would not suggest, or a line Sage skips, is a
+  // conflict to settle.
+  const RowMark mark = match.station == 0                                      ? RowMark::Unmatched
+                       : match.others > 0 || !match.as_remap || match.skipped ? RowMark::Conflict
+                                                                              : RowMark::Clean;
+  const std::string channel = SageChannelText(c), phy_prog = SagePhyProg(c);
+  table.AddRow({SageReadingCell(c, channel, SageScanData::kChannel), SageReadingCell(c, phy_prog, SageScanData::kPhyProg),
+                name, program_field(SiliconDustData::kGuideNumber), station_field(Zap2ItData::kStaName),
+                station_field(Zap2ItData::kChannel), station_field(Zap2ItData::kStnNum), match.RuleName(),
+                std::to_string(match.others),
+                match.remap == 0 ? CellValue() : FieldCell(StationOf(match.remap), Zap2ItData::kStnNum),
+                MatchDetail(match)},
                mark);
 }
 

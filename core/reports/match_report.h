@@ -5,11 +5,14 @@
 // the programs are read with their names as scanned, so what ran before it
 // never changes it.
 //
-// The program is the first SiliconDust record with the channel's PhyProg
-// (as the remap view joins). The row's virtual number is VirtualNumberKey of
-// the program's GuideNumber, or, when that is no channel number or there is
-// no program, of the Sage channel's major and minor. The name rules relate
-// stations to the program:
+// A channel is read as Sage reads its line (SageScanData::Sage): its
+// Channel and PhyProg are Sage's "phy-major-minor" and "phy-prog", and only
+// a line Sage skips (no "phy:") shows its own texts. The program is the
+// first SiliconDust record with that PhyProg. The row's virtual number is
+// VirtualNumberKey of the program's GuideNumber, or, when that is no
+// channel number or there is no program, of the major and minor Sage reads.
+// The name rules relate stations to the program, and never a program or a
+// station without a name (none given, or an empty one):
 //   "name"      the guide name equals a StaName byte for byte;
 //   "name+DT"   the remap view's renaming rule (TakesDTName), evaluated
 //               only: name + "DT" equals a StaName;
@@ -27,9 +30,13 @@
 // without a number). A row whose station is not the one the remap view
 // suggests says so ("remap view: STNNUM" or "remap view: none"); an
 // unmatched row says "map by hand". A station without a number is one no
-// lineup of Sage's names, and the detail says so first. A program that a
+// lineup of Sage's names, and the detail says so first. A line Sage skips
+// is no channel Sage tunes: its detail starts "Sage skips this line: no
+// phy", which stands alone where no station matched. A program that a
 // tuner's channel list marks copy-protected or ATSC 3.0, which Sage cannot
 // record or tune, matches no station: the detail says why instead.
+// The remap view's station is found as that view joins: by the line's own
+// PhyProg text and by names as they are, names that are none included.
 // Needs the three scan and listing files, as the remap view does.
 
 #include <memory>
@@ -48,6 +55,7 @@ enum class MatchRule { Name, NameDT, CallSign, Number, None };
 // How one Sage channel matched. Record numbers count from 1; 0 is none.
 struct ChannelMatch {
   int channel = 0;              // Sage scan record
+  bool skipped = false;         // Sage skips its line: it has no "phy:"
   int program = 0;              // SiliconDust record of its PhyProg
   std::string_view name;        // the program's guide name as scanned
   int station = 0;              // the Zap2It station matched

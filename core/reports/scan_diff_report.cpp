@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/reports/channel_keys.h"
 #include "core/text/first_index.h"
 #include "core/tables/report_layout.h"
 #include "core/state/state.h"
@@ -98,45 +99,67 @@ std::optional<FrequencyFinding> CompareFrequencies(std::string_view sage, std::s
   return FrequencyFinding{kDiffers, "frequency differs", "rescan: they differ by " + Megahertz(difference)};
 }
 
+// The PhyProg and channel of each Sage channel as Sage reads its line
+// (SagePhyProg, SageChannelText), by record number.
+struct SageKeys {
+  std::vector<std::string> phy_progs, channels;
+  std::vector<std::string_view> phy_prog_views;
+
+  SageKeys() {
+    const auto slots = static_cast<std::size_t>(SageScanCount) + 1;
+    phy_progs.resize(slots);
+    channels.resize(slots);
+    for (std::size_t i = 1; i < slots; ++i) {
+      phy_progs[i] = SagePhyProg(SageScanList[i]);
+      channels[i] = SageChannelText(SageScanList[i]);
+    }
+    phy_prog_views.assign(phy_progs.begin(), phy_progs.end());
+  }
+};
+
 class ScanDiff {
  public:
   explicit ScanDiff(Table& table)
       : table_(table),
-        sage_(GroupByField(SageScanList, SageScanCount, &SageScanData::PhyProg)),
-        tuner_(GroupByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg)) {}
+        sage_(TableKey{&keys_.phy_prog_views}, SageScanCount),
+        tuner_(GroupByField(SiliconDustList.Read(), SiliconDustCount, &SiliconDustData::PhyProg)) {}
 
   void SageChannel(int i) {
     const SageScanData& c = SageScanList[static_cast<std::size_t>(i)];
+    const std::string& phy_prog = keys_.phy_progs[static_cast<std::size_t>(i)];
+    const CellValue prog = SageReadingCell(c, phy_prog, SageScanData::kPhyProg);
+    const CellValue channel = SageReadingCell(c, keys_.channels[static_cast<std::size_t>(i)], SageScanData::kChannel);
+    const CellValue frequency = FieldCell(c, SageScanData::kFrqValue);
     if (sage_.FirstOf(i) == i && sage_.Size(i) > 1) {
-      Add(kRepeatedSage, RowMark::Conflict, {"repeated in Sage", FieldCell(c.PhyProg), FieldCell(c.Channel), "", FieldCell(c.FrqValue), "",
+      Add(kRepeatedSage, RowMark::Conflict, {"repeated in Sage", prog, channel, "", frequency, "",
                                              std::to_string(sage_.Size(i)) + " channels: delete all but one"});
     }
-    const int other = tuner_.First(c.PhyProg);
+    const int other = tuner_.First(phy_prog);
     if (other == 0) {
       Add(kOnlySage, RowMark::Unmatched,
-          {"only in Sage", FieldCell(c.PhyProg), FieldCell(c.Channel), std::nullopt, FieldCell(c.FrqValue), std::nullopt,
-           "rescan the tuner"});
+          {"only in Sage", prog, channel, std::nullopt, frequency, std::nullopt, "rescan the tuner"});
       return;
     }
     ++counts_[kInBoth];
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(other)];
     if (const auto found = CompareFrequencies(c.FrqValue, p.Frequency)) {
       Add(found->count, found->mark,
-          {found->finding, FieldCell(c.PhyProg), FieldCell(c.Channel), FieldCell(NameAsRead(p)), FieldCell(c.FrqValue),
-           FieldCell(p.Frequency), found->detail});
+          {found->finding, prog, channel, ScannedName(p), frequency, FieldCell(p, SiliconDustData::kFrequency),
+           found->detail});
     }
   }
 
   void TunerProgram(int i) {
     const SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(i)];
+    const CellValue prog = FieldCell(p, SiliconDustData::kPhyProg);
+    const CellValue frequency = FieldCell(p, SiliconDustData::kFrequency);
     if (tuner_.FirstOf(i) == i && tuner_.Size(i) > 1) {
-      Add(kRepeatedTuner, RowMark::Conflict, {"repeated in tuner", FieldCell(p.PhyProg), "", FieldCell(NameAsRead(p)), "", FieldCell(p.Frequency),
+      Add(kRepeatedTuner, RowMark::Conflict, {"repeated in tuner", prog, "", ScannedName(p), "", frequency,
                                               std::to_string(tuner_.Size(i)) + " programs: rescan the tuner"});
     }
     if (sage_.First(p.PhyProg) == 0) {
       Add(kOnlyTuner, RowMark::Unmatched,
-          {"only in tuner", FieldCell(p.PhyProg), std::nullopt, FieldCell(NameAsRead(p)), std::nullopt, FieldCell(p.Frequency),
-           "rescan in Sage"});
+          {"only in tuner", prog, std::nullopt, ScannedName(p), std::nullopt, frequency, "rescan in Sage"});
     }
   }
 
@@ -155,8 +178,14 @@ class ScanDiff {
     table_.AddRow(cells, mark);
   }
 
+  // The program's name as scanned, a value when the scan gave one.
+  static CellValue ScannedName(const SiliconDustData& p) {
+    return p.given.Has(SiliconDustData::kGuideName) ? CellValue(NameAsRead(p)) : CellValue::NoValue(NameAsRead(p));
+  }
+
   Table& table_;
-  KeyGroups<FieldKey<SageScanData>> sage_;
+  const SageKeys keys_;
+  KeyGroups<TableKey> sage_;
   KeyGroups<FieldKey<SiliconDustData>> tuner_;
   std::int64_t counts_[kCounts] = {};
 };

@@ -9,7 +9,9 @@
 // no row. Then for each tuner program in list order: "repeated in tuner" and
 // "only in tuner" the same way. A Sage channel's frequency is the one its
 // line holds (FrqValue), not the Frequency field, which lines without "mod"
-// leave empty. A frequency is a whole number of Hz: ASCII digits, at most 18
+// leave empty. A Sage channel is read as Sage reads its line: its PhyProg
+// and Channel are Sage's "phy-prog" and "phy-major-minor", and only a line
+// Sage skips (no "phy:") is joined and shown by its own texts. A frequency is a whole number of Hz: ASCII digits, at most 18
 // significant, blanks around them allowed. Each finding's detail says what
 // to do. It only reads, and reads the programs' names as scanned. Needs the
 // SiliconDust and the Sage scan files.

@@ -9,13 +9,14 @@ int Stations(const std::vector<std::string_view>& keys) { return static_cast<int
 
 }  // namespace
 
-std::string_view StationCandidates::StnNum(int station) { return Zap2ItList[static_cast<std::size_t>(station)].StnNum; }
+std::string_view StationCandidates::StnNum(int station) {
+  const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(station)];
+  return s.given.Has(Zap2ItData::kStnNum) ? std::string_view(s.StnNum) : std::string_view();
+}
 
-StationCandidates::StationCandidates(std::vector<std::string_view> keys, bool empty_is_key,
-                                     const std::vector<std::string>& channels)
+StationCandidates::StationCandidates(std::vector<std::string_view> keys, const std::vector<std::string>& channels)
     : keys_(std::move(keys)),
-      by_key_(TableKey{&keys_}, Stations(keys_),
-              [this, empty_is_key](int r) { return empty_is_key || !keys_[static_cast<std::size_t>(r)].empty(); }),
+      by_key_(TableKey{&keys_}, Stations(keys_), [this](int r) { return !keys_[static_cast<std::size_t>(r)].empty(); }),
       by_channel_(KeyAndChannel{&keys_, &channels}, Stations(keys_),
                   [this, &channels](int r) {
                     return by_key_.FirstOf(r) != 0 && !channels[static_cast<std::size_t>(r)].empty();

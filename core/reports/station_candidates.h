@@ -26,11 +26,11 @@ class StationCandidates {
     bool on_channel = false;  // found by FindOn
   };
 
-  // Zap2It stations 1..keys.size()-1 by `keys` (keys[r] is station r's);
-  // an empty key is one only when `empty_is_key`. `channels[r]` is
+  // Zap2It stations 1..keys.size()-1 by `keys` (keys[r] is station r's; a
+  // station whose key is empty is in no group). `channels[r]` is
   // VirtualNumberKey of station r's Channel. The texts both name must
   // outlive the candidates.
-  StationCandidates(std::vector<std::string_view> keys, bool empty_is_key, const std::vector<std::string>& channels);
+  StationCandidates(std::vector<std::string_view> keys, const std::vector<std::string>& channels);
   // Its groups' key functions point into it.
   StationCandidates(const StationCandidates&) = delete;
   StationCandidates& operator=(const StationCandidates&) = delete;

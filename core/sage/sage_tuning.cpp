@@ -145,7 +145,6 @@ TunerSearch::TunerSearch(const std::vector<SageChannel>& lines, bool cable, bool
     by_major_minor_.emplace(Key{c.major, c.minor, 0, 0}, line);
     by_channel_.emplace(Key{c.phy, c.major, c.minor, 0}, line);
     by_phy_prog_.emplace(Key{c.phy, c.prog, 0, 0}, line);
-    by_channel_index_.emplace(Key{c.phy, c.major, c.minor, c.index}, line);
   }
 }
 
@@ -209,14 +208,6 @@ std::string TunerSearch::Text(const Landing& landing) const {
     return lines_[static_cast<std::size_t>(landing.line)].Channel();
   }
   return "no channel: standard frequency of RF " + std::to_string(landing.rf);
-}
-
-int TunerSearch::LineOf(const SageChannel& channel, std::optional<std::int32_t> index) const {
-  if (index) {
-    const int line = First(by_channel_index_, Key{channel.phy, channel.major, channel.minor, *index});
-    if (line != -1) return line;
-  }
-  return First(by_channel_, Key{channel.phy, channel.major, channel.minor, 0});
 }
 
 TunerSearch::OverrideValue TunerSearch::ValueLandingOn(int line) const {

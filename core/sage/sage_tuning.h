@@ -129,10 +129,6 @@ class TunerSearch {
   // channel: standard frequency of RF P".
   std::string Text(const Landing& landing) const;
 
-  // The line of `channel` (its phy, major and minor) with `index`, else the
-  // first of that channel; -1 for none.
-  int LineOf(const SageChannel& channel, std::optional<std::int32_t> index) const;
-
   // The value of a physical override that lands on `line`: its
   // phy-major-minor as Sage's own scan writes it, unless that lands on
   // another channel first; then "phy*prog", or, with `numeric_only`, which
@@ -153,7 +149,7 @@ class TunerSearch {
   const std::vector<SageChannel>& lines_;
   bool cable_;
   bool numeric_only_;
-  Index by_index_, by_major_minor_, by_channel_, by_phy_prog_, by_channel_index_;
+  Index by_index_, by_major_minor_, by_channel_, by_phy_prog_;
 };
 
 // ---- The line to paste --------------------------------------------------------

@@ -1,6 +1,12 @@
 #pragma once
-// The records the three list readers build. Every field is a byte string; a
-// field that no line of its record sets keeps the placeholder "   -".
+// The records the three list readers build. Every field is a byte string,
+// and each record knows which of its fields its file gave (`given`). A field
+// that no line of its record sets is not given and holds the text the text
+// tables print for it: the placeholder "   -" for the readers of the four
+// tables' files (every field of a new record starts so), the empty text
+// where the files users make today have no such field. The joins compare
+// the texts, so a field not given joins as its text does; the machine
+// formats ask `given` and print no value for it.
 
 #include <cstdint>
 #include <string>
@@ -11,14 +17,29 @@ namespace chanxref {
 inline constexpr const char* PlaceholderText = "   -";
 inline constexpr int ListCapacity = 1000;
 
+// Which fields of a record its file gave: bit n for field n of the
+// record's Field order.
+class GivenFields {
+ public:
+  constexpr bool Has(unsigned field) const { return ((bits_ >> field) & 1u) != 0; }
+  constexpr void Add(unsigned field) { bits_ = static_cast<std::uint8_t>(bits_ | (1u << field)); }
+  bool operator==(const GivenFields&) const = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+
 struct Zap2ItData {
+  enum Field : unsigned { kStnNum, kChannel, kStaName };
   std::string StnNum = PlaceholderText;
   std::string Channel = PlaceholderText;
   std::string StaName = PlaceholderText;
+  GivenFields given;
   bool operator==(const Zap2ItData&) const = default;
 };
 
 struct SiliconDustData {
+  enum Field : unsigned { kModulation, kFrequency, kPhyProg, kGuideNumber, kGuideName, kResolution, kAspect };
   std::string Modulation = PlaceholderText;
   std::string Frequency = PlaceholderText;
   std::string PhyProg = PlaceholderText;
@@ -26,6 +47,7 @@ struct SiliconDustData {
   std::string GuideName = PlaceholderText;
   std::string Resolution = PlaceholderText;
   std::string Aspect = PlaceholderText;
+  GivenFields given;
   // The remap view's renaming pass appended "DT" to GuideName; the reports
   // read the names as loaded.
   bool Renamed = false;
@@ -43,21 +65,6 @@ inline std::string_view NameAsRead(const SiliconDustData& program) {
   const std::string_view name = program.GuideName;
   return program.Renamed ? name.substr(0, name.size() - 2) : name;
 }
-
-struct SageScanData {
-  std::string Channel = PlaceholderText;
-  std::string PhyProg = PlaceholderText;
-  std::string Frequency = PlaceholderText;
-  // The frequency as the line really holds it: the text after the first
-  // "frq:" up to the next blank or the end of the line, whatever follows
-  // (Frequency, cut at " mod", is empty for over-the-air lines). Not part
-  // of the record's Dump.
-  std::string FrqValue = PlaceholderText;
-  // The channel's index as the line gives it: the digits right after
-  // "CH:" (empty when none follow). Not part of the record's Dump.
-  std::string Index = PlaceholderText;
-  bool operator==(const SageScanData&) const = default;
-};
 
 // A channel line of a .frq as Sage itself reads it (for what the tuner
 // does with a tune string): "CH:" or "ch:" after leading blanks, then
@@ -79,7 +86,66 @@ struct SageChannel {
   std::string Channel() const {
     return std::to_string(phy) + "-" + std::to_string(major) + "-" + std::to_string(minor);
   }
+  // "phy-prog", as the tuner's scan joins the two.
+  std::string PhyProg() const { return std::to_string(phy) + "-" + std::to_string(prog); }
 };
+
+struct SageScanData {
+  enum Field : unsigned { kChannel, kPhyProg, kFrequency, kFrqValue };
+  std::string Channel = PlaceholderText;
+  std::string PhyProg = PlaceholderText;
+  std::string Frequency = PlaceholderText;
+  // The frequency as the line really holds it: the text after the first
+  // "frq:" up to the next blank or the end of the line, whatever follows
+  // (Frequency, cut at " mod", is empty for over-the-air lines). Not part
+  // of the record's Dump.
+  std::string FrqValue = PlaceholderText;
+  GivenFields given;
+  // The same line as Sage itself reads it, and its place among the lines
+  // Sage reads (SageChannels); -1 where Sage skips the line: it has no
+  // "phy:". Not part of the record's Dump.
+  SageChannel Sage;
+  std::int32_t SageLine = -1;
+  bool SageSkips() const { return SageLine < 0; }
+  bool operator==(const SageScanData&) const = default;
+};
+
+// The text fields of each record type, in its Field order.
+template <typename Record>
+struct RecordFields;
+template <>
+struct RecordFields<Zap2ItData> {
+  static constexpr std::string Zap2ItData::*kMembers[] = {&Zap2ItData::StnNum, &Zap2ItData::Channel,
+                                                          &Zap2ItData::StaName};
+  static constexpr unsigned kDumped = 3;
+};
+template <>
+struct RecordFields<SiliconDustData> {
+  static constexpr std::string SiliconDustData::*kMembers[] = {
+      &SiliconDustData::Modulation,  &SiliconDustData::Frequency, &SiliconDustData::PhyProg,
+      &SiliconDustData::GuideNumber, &SiliconDustData::GuideName, &SiliconDustData::Resolution,
+      &SiliconDustData::Aspect};
+  static constexpr unsigned kDumped = 7;
+};
+template <>
+struct RecordFields<SageScanData> {
+  static constexpr std::string SageScanData::*kMembers[] = {&SageScanData::Channel, &SageScanData::PhyProg,
+                                                            &SageScanData::Frequency, &SageScanData::FrqValue};
+  static constexpr unsigned kDumped = 3;
+};
+
+// The text of a field.
+template <typename Record>
+const std::string& FieldText(const Record& record, typename Record::Field field) {
+  return record.*RecordFields<Record>::kMembers[field];
+}
+
+// The field the file gives, to be set: the one way a reader sets a field.
+template <typename Record>
+std::string& Give(Record& record, typename Record::Field field) {
+  record.given.Add(field);
+  return record.*RecordFields<Record>::kMembers[field];
+}
 
 // A capture device input that a guide provider feeds, or a capture device
 // (a network encoder) none of whose inputs has a guide provider: then
@@ -102,7 +168,9 @@ struct CaptureDevice {
 inline constexpr const char* kNoGuideProvider = "no guide provider";
 
 // Canonical one-line dumps, for tests and diagnostics: fields in order,
-// separated by "|", bytes as they are.
+// separated by "|", bytes as they are. A field not given whose text is not
+// the placeholder is written after a "~", a given field whose text is the
+// placeholder in double quotes.
 std::string Dump(const Zap2ItData& r);
 std::string Dump(const SiliconDustData& r);
 std::string Dump(const SageScanData& r);

@@ -1,18 +1,17 @@
 #include "core/state/state.h"
 
 #include "core/tables/lineup_table.h"
-#include "core/state/pinned_list.h"
 #include "core/tables/text_pane.h"
 
 namespace chanxref {
 
-std::vector<Zap2ItData> Zap2ItList;
-std::vector<SiliconDustData> SiliconDustList;
-std::vector<SageScanData> SageScanList;
-int Zap2ItCount = 0;
-int SiliconDustCount = 0;
-int SageScanCount = 0;
-std::vector<SageChannel> SageChannels;
+RecordList<Zap2ItData> Zap2ItList;
+RecordList<SiliconDustData> SiliconDustList;
+RecordList<SageScanData> SageScanList;
+const int& Zap2ItCount = Zap2ItList.Count();
+const int& SiliconDustCount = SiliconDustList.Count();
+const int& SageScanCount = SageScanList.Count();
+RecordList<SageChannel> SageChannels;
 bool SageScanCable = false;
 
 bool Zap2ItLoaded = false;
@@ -84,14 +83,10 @@ int DataSourceOfProvider(std::string_view provider_id, int data_source_count) {
 }
 
 void ResetState() {
-  HandOverList(Zap2ItList);
-  HandOverList(SiliconDustList);
-  HandOverList(SageScanList);
-  Zap2ItList.clear();
-  SiliconDustList.clear();
-  SageScanList.clear();
-  Zap2ItCount = SiliconDustCount = SageScanCount = 0;
-  SageChannels.clear();
+  Zap2ItList.Clear();
+  SiliconDustList.Clear();
+  SageScanList.Clear();
+  SageChannels.Clear();
   SageScanCable = false;
   Zap2ItLoaded = SiliconDustLoaded = SageScanLoaded = SagePropertiesLoaded = false;
   CurrentLine.clear();
@@ -122,13 +117,30 @@ std::string Join(const Fields&... fields) {
   out.pop_back();
   return out;
 }
+
+// The dumped fields; where the text alone does not tell whether a field
+// was given, "~" marks a field not given and quotes a given placeholder.
+template <typename Record>
+std::string DumpFields(const Record& r) {
+  std::string out;
+  for (unsigned f = 0; f < RecordFields<Record>::kDumped; ++f) {
+    const std::string& text = FieldText(r, static_cast<typename Record::Field>(f));
+    const bool placeholder = text == PlaceholderText;
+    if (f > 0) out += '|';
+    if (r.given.Has(f) && placeholder) {
+      out += '"' + text + '"';
+    } else {
+      if (!r.given.Has(f) && !placeholder) out += '~';
+      out += text;
+    }
+  }
+  return out;
+}
 }  // namespace
 
-std::string Dump(const Zap2ItData& r) { return Join(r.StnNum, r.Channel, r.StaName); }
-std::string Dump(const SiliconDustData& r) {
-  return Join(r.Modulation, r.Frequency, r.PhyProg, r.GuideNumber, r.GuideName, r.Resolution, r.Aspect);
-}
-std::string Dump(const SageScanData& r) { return Join(r.Channel, r.PhyProg, r.Frequency); }
+std::string Dump(const Zap2ItData& r) { return DumpFields(r); }
+std::string Dump(const SiliconDustData& r) { return DumpFields(r); }
+std::string Dump(const SageScanData& r) { return DumpFields(r); }
 std::string Dump(const CaptureDevice& r) {
   return Join(r.ProviderId, r.TuningMode, r.TuningPlugin, r.EncoderMerit, r.DeviceName, r.DeviceNum);
 }

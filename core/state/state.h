@@ -8,21 +8,26 @@
 #include <vector>
 
 #include "core/text/name_list.h"
+#include "core/state/record_list.h"
 #include "core/state/records.h"
 
 namespace chanxref {
 
-// Record lists: slot 0 is the placeholder record, slots 1..count the records.
-extern std::vector<Zap2ItData> Zap2ItList;
-extern std::vector<SiliconDustData> SiliconDustList;
-extern std::vector<SageScanData> SageScanList;
-extern int Zap2ItCount;
-extern int SiliconDustCount;
-extern int SageScanCount;
+// Record lists: slot 0 is the placeholder record, slots 1..count the
+// records. They change only through their RecordList
+// (core/state/record_list.h); the counts are theirs.
+extern RecordList<Zap2ItData> Zap2ItList;
+extern RecordList<SiliconDustData> SiliconDustList;
+extern RecordList<SageScanData> SageScanList;
+extern const int& Zap2ItCount;
+extern const int& SiliconDustCount;
+extern const int& SageScanCount;
 
-// The lines of the loaded .frq as Sage reads them, and whether its TYPE is
-// a cable one (QAM or DVB-C): what the tuner searches a tune string in.
-extern std::vector<SageChannel> SageChannels;
+// Every line of the loaded .frq that Sage reads as a channel, in file order
+// (a record's SageLine is its place here), and whether the scan's TYPE is a
+// cable one (QAM or DVB-C): what the tuner searches a tune string in. The
+// Sage scan reader publishes both with the scan's records.
+extern RecordList<SageChannel> SageChannels;
 extern bool SageScanCable;
 
 // Set by the caller of each reader from its result; readers never set them.
@@ -114,7 +119,7 @@ extern NameList StationList;
 extern int SortColumn;
 
 // Empties every list, table and flag, and detaches the lists' observers;
-// tables that pin the record lists keep them.
+// tables that share the record lists keep their records.
 void ResetState();
 
 }  // namespace chanxref

@@ -29,18 +29,26 @@ class LineupCells {
   }
   // Room for `rows` rows and `bytes` bytes of cells.
   void Reserve(std::size_t rows, std::size_t bytes);
-  void Set(int column, int row, std::string_view text) {
+  // `value` false: a text the view prints where the file gave no value
+  // (the listing's placeholder for a name it never found).
+  void Set(int column, int row, std::string_view text, bool value = true) {
     EnsureRows(row + 1);
     Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
     cell.offset = arena_.size();
-    cell.length = text.size();
+    cell.length = text.size() | (value ? 0 : kNoValue);
     arena_.append(text);
   }
   // The empty text for a row past the last.
   std::string_view Get(int column, int row) const {
     if (row < 0 || row >= Rows()) return {};
     const Cell& cell = cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
-    return std::string_view(arena_).substr(cell.offset, cell.length);
+    return std::string_view(arena_).substr(cell.offset, cell.length & ~kNoValue);
+  }
+  // Whether the cell is a value: true for an empty cell, false for a text
+  // set without one.
+  bool HasValue(int column, int row) const {
+    if (row < 0 || row >= Rows()) return true;
+    return (cells_[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)].length & kNoValue) == 0;
   }
   // For reading rows out of order: a row's cells, and the texts its cells
   // name (once its cells are in).
@@ -52,6 +60,7 @@ class LineupCells {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
   };
+  static constexpr std::uint64_t kNoValue = std::uint64_t{1} << 63;
   std::vector<Cell> cells_;
   std::string arena_;
 };
@@ -63,8 +72,9 @@ class LineupTableT {
   int Rows() const { return cells_->Rows(); }
   void EnsureRows(int rows) { Own().EnsureRows(rows); }
   void Reserve(std::size_t rows, std::size_t bytes) { Own().Reserve(rows, bytes); }
-  void Set(int column, int row, std::string_view text) { Own().Set(column, row, text); }
+  void Set(int column, int row, std::string_view text, bool value = true) { Own().Set(column, row, text, value); }
   std::string_view Get(int column, int row) const { return cells_->Get(column, row); }
+  bool HasValue(int column, int row) const { return cells_->HasValue(column, row); }
   // The cells as they stand, kept as they are for as long as the pin lives.
   std::shared_ptr<const LineupCells> Pin() const { return cells_; }
 

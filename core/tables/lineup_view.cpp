@@ -110,17 +110,20 @@ class LineupRows : public RowSource {
       : cells_(std::move(cells)), order_(std::move(order)) {}
   std::size_t Rows() const override { return order_.size(); }
   // An empty cell prints as blanks; only the listing's name and channel
-  // can be missing, where the listing's file never gave them.
+  // can be without a value, where the listing's file never gave them.
   void Read(std::size_t row, CellValue* cells) const override {
-    for (int column = 0; column < LineupCells::kColumns; ++column) cells[column] = cells_->Get(column, order_[row]);
-    for (const int column : {LineupCol::kStaName, LineupCol::kChannel}) cells[column] = FieldCell(*cells[column]);
+    const int r = order_[row];
+    for (int column = 0; column < LineupCells::kColumns; ++column) {
+      const std::string_view text = cells_->Get(column, r);
+      cells[column] = cells_->HasValue(column, r) ? CellValue(text) : CellValue::NoValue(text);
+    }
   }
   // A station with no guide name is unmatched; an unavailable one needs
   // the user's attention, as the audit says.
   std::optional<RowMark> Mark(std::size_t row) const override {
-    const CellValue name = FieldCell(cells_->Get(LineupCol::kStaName, order_[row]));
-    if (!name || name->empty()) return RowMark::Unmatched;
-    return cells_->Get(LineupCol::kAvail, order_[row]).empty() ? RowMark::Clean : RowMark::Conflict;
+    const int r = order_[row];
+    if (!cells_->HasValue(LineupCol::kStaName, r) || cells_->Get(LineupCol::kStaName, r).empty()) return RowMark::Unmatched;
+    return cells_->Get(LineupCol::kAvail, r).empty() ? RowMark::Clean : RowMark::Conflict;
   }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override { cells_->PrefetchCells(order_[row]); }
@@ -158,7 +161,7 @@ void ReadProviderTexts(const ViewContext& context) {
 // Zap2It station with it, read whatever the loaded flag says.
 void JoinListing(int rows) {
   LineupTable.EnsureRows(rows);
-  const auto stations = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StnNum);
+  const auto stations = IndexByField(Zap2ItList.Read(), Zap2ItCount, &Zap2ItData::StnNum);
   stations.FindEach(
       static_cast<std::size_t>(rows),
       [](std::size_t r) { return std::string_view(StationList.Entry(static_cast<int>(r))); },
@@ -167,8 +170,11 @@ void JoinListing(int rows) {
         LineupTable.Set(LineupCol::kStnNum, row, StationList.Entry(row));
         if (found != 0) {
           const Zap2ItData& s = Zap2ItList[static_cast<std::size_t>(found)];
-          LineupTable.Set(LineupCol::kStaName, row, s.StaName);
-          LineupTable.Set(LineupCol::kChannel, row, s.Channel);
+          for (const auto& [column, field] : {std::pair{LineupCol::kStaName, Zap2ItData::kStaName},
+                                             std::pair{LineupCol::kChannel, Zap2ItData::kChannel}}) {
+            const CellValue cell = FieldCell(s, field);
+            LineupTable.Set(column, row, cell.Shown(), cell.has_value());
+          }
         }
       });
 }

@@ -153,16 +153,22 @@ class Table::Cells : public RowSource {
   void Read(std::size_t row, CellValue* cells) const override {
     const Slot* slot = slots_.data() + row * columns_;
     for (std::size_t c = 0; c < columns_; ++c) {
-      cells[c] = slot[c].offset == kMissing ? CellValue()
-                                            : CellValue(std::string_view(arena_).substr(slot[c].offset, slot[c].length));
+      if (slot[c].offset == kMissing) {
+        cells[c] = CellValue();
+        continue;
+      }
+      const std::string_view text = std::string_view(arena_).substr(slot[c].offset, slot[c].length & ~kNoValue);
+      cells[c] = (slot[c].length & kNoValue) != 0 ? CellValue::NoValue(text) : CellValue(text);
     }
   }
   std::optional<RowMark> Mark(std::size_t row) const override {
     return row < marks_.size() ? marks_[row] : std::nullopt;
   }
 
-  void Add(std::string_view text) {
-    slots_.push_back(Slot{arena_.size(), text.size()});
+  void Add(const CellValue& cell) {
+    const std::string_view text = cell.Shown();
+    if (!cell && text == PlaceholderText) return AddMissing();
+    slots_.push_back(Slot{arena_.size(), text.size() | (cell ? 0 : kNoValue)});
     arena_.append(text);
   }
   void AddMissing() { slots_.push_back(Slot{kMissing, 0}); }
@@ -174,6 +180,8 @@ class Table::Cells : public RowSource {
 
  private:
   static constexpr std::uint64_t kMissing = ~std::uint64_t{0};
+  // In a slot's length: a cell without a value, printed as its text.
+  static constexpr std::uint64_t kNoValue = std::uint64_t{1} << 63;
   struct Slot {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
@@ -199,19 +207,13 @@ Table::Cells& Table::OwnCells() {
   return *cells_;
 }
 
-void Table::Add(std::string_view text) { OwnCells().Add(text); }
+void Table::Add(const CellValue& cell) { OwnCells().Add(cell); }
 
 void Table::AddMissing() { OwnCells().AddMissing(); }
 
 void Table::AddRow(std::initializer_list<CellValue> cells) {
   Cells& own = OwnCells();
-  for (const CellValue& cell : cells) {
-    if (cell) {
-      own.Add(*cell);
-    } else {
-      own.AddMissing();
-    }
-  }
+  for (const CellValue& cell : cells) own.Add(cell);
 }
 
 void Table::AddRow(std::initializer_list<CellValue> cells, RowMark mark) {

@@ -22,17 +22,19 @@
 // A table of one provider (the lineup, the audit) names it: a first column
 // "Provider" in TSV and CSV, and "provider":ID after the view's name in
 // JSON (empty and null when no provider was chosen).
-// A cell where a join found nothing is data, not the placeholder the text
-// prints: an empty field in TSV and CSV, null in JSON.
+// A cell without a value (a join found nothing, or the file never gave the
+// field) is no data, whatever the text prints there: an empty field in TSV
+// and CSV, null in JSON. A value is the file's own text, even one that
+// reads "   -".
 //
 // Who owns what. A Table is a value: its names, column names, title and
 // summary are its own, and its rows are a RowSource that the copies of a
 // table share and keep alive. Cells added to a table (Add, AddRow) are the
 // table's own. A table of the loaded state reads it where it stands, through
-// a source that pins what it reads (core/state/pinned_list.h, and the lineup's
-// cells): whatever replaces or changes pinned records hands them over to
-// the pins first. So a table may outlive every load, view and reset that
-// comes after it, and prints the same whenever and wherever it is printed.
+// a source that holds a share of what it reads (RecordList::Share, and the
+// lineup's cells), which no later load, renaming pass or reset changes. So
+// a table may outlive every load, view and reset that comes after it, and
+// prints the same whenever and wherever it is printed.
 
 #include <cstdint>
 #include <initializer_list>
@@ -55,18 +57,56 @@ namespace chanxref {
 // table's line to paste makes for the user (fix_line).
 enum class RowMark : std::uint8_t { Clean, Unmatched, Conflict, Fix };
 
-// A cell's bytes; nullopt for a missing cell (a join found nothing).
-using CellValue = std::optional<std::string_view>;
+// A cell: the bytes the text tables print for it, and whether they are a
+// value. A cell without a value, where a join found nothing or where the
+// record's file never gave the field, prints as its text in the text
+// tables (the placeholder, or what the record holds for a field not given)
+// and as no value in the machine formats and the table window. The optional
+// like reading (bool, *, value_or) is about the value.
+class CellValue {
+ public:
+  // No value: the text tables print the placeholder.
+  constexpr CellValue() = default;
+  constexpr CellValue(std::nullopt_t) {}
+  // A value.
+  constexpr CellValue(std::string_view text) : text_(text), value_(true) {}
+  constexpr CellValue(const char* text) : CellValue(std::string_view(text)) {}
+  CellValue(const std::string& text) : CellValue(std::string_view(text)) {}
+  // A value when there is one.
+  constexpr CellValue(const std::optional<std::string_view>& text) {
+    if (text) *this = CellValue(*text);
+  }
+  // No value, printed as `shown`.
+  static constexpr CellValue NoValue(std::string_view shown) {
+    CellValue cell;
+    cell.text_ = shown;
+    return cell;
+  }
 
-// The cell as the text tables print it: the placeholder for a missing cell.
-inline std::string_view Shown(const CellValue& cell) { return cell ? *cell : std::string_view(PlaceholderText); }
+  constexpr bool has_value() const { return value_; }
+  constexpr explicit operator bool() const { return value_; }
+  // The value's bytes (for a cell without one, what the text prints).
+  constexpr const std::string_view& operator*() const { return text_; }
+  constexpr const std::string_view* operator->() const { return &text_; }
+  constexpr std::string_view value_or(std::string_view other) const { return value_ ? text_ : other; }
+  // The cell as the text tables print it.
+  constexpr std::string_view Shown() const { return text_; }
 
-// A record's field as a cell. A field that its file never gave keeps the
-// placeholder in the record (core/state/records.h); in a table it is a missing
-// cell, as where a join found nothing, so that the machine formats and the
-// window hold no placeholder while the text tables print the same bytes.
-inline CellValue FieldCell(std::string_view field) {
-  return field == PlaceholderText ? CellValue() : CellValue(field);
+ private:
+  std::string_view text_ = PlaceholderText;
+  bool value_ = false;
+};
+
+inline std::string_view Shown(const CellValue& cell) { return cell.Shown(); }
+
+// A record's field as a cell, the one way a record becomes cells: its text,
+// a value when the record's file gave the field. The text tables print the
+// same bytes either way; the machine formats and the window hold no
+// placeholder.
+template <typename Record>
+CellValue FieldCell(const Record& record, typename Record::Field field) {
+  const std::string& text = FieldText(record, field);
+  return record.given.Has(field) ? CellValue(text) : CellValue::NoValue(text);
 }
 
 // Where a table's rows come from.
@@ -119,14 +159,14 @@ class Table {
   void SetRows(std::shared_ptr<const RowSource> rows) { rows_ = std::move(rows); }
 
   // Or cells added row by row, in column order.
-  void Add(std::string_view text);
+  void Add(const CellValue& cell);
   void AddMissing();
   // A whole row; nullopt for a missing cell.
   void AddRow(std::initializer_list<CellValue> cells);
   void AddRow(std::initializer_list<CellValue> cells, RowMark mark);
   void ReserveRows(std::size_t rows);
-  // The mark of an added row; unless set, Unmatched for a row with a
-  // missing cell and Clean otherwise.
+  // The mark of an added row; unless set, Unmatched for a row with a cell
+  // without a value and Clean otherwise.
   void SetMark(std::size_t row, RowMark mark);
 
   std::size_t RowCount() const { return Source().Rows(); }
@@ -142,7 +182,7 @@ class Table {
   // One cell, for a reader that wants a few (a grid painting what it
   // shows; a test): the row read for it.
   CellValue At(std::size_t row, std::size_t column) const;
-  // The cell's bytes; the empty text for a missing cell.
+  // The cell's value; the empty text for a cell without one.
   std::string_view Cell(std::size_t row, std::size_t column) const { return At(row, column).value_or(""); }
   bool Missing(std::size_t row, std::size_t column) const { return !At(row, column); }
   // A row's cells as printed, for tests and diagnostics.

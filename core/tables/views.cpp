@@ -4,6 +4,7 @@
 #include "core/tables/views.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +12,6 @@
 
 #include "core/reports/channel_keys.h"
 #include "core/text/first_index.h"
-#include "core/state/pinned_list.h"
 #include "core/tables/row_printer.h"
 #include "core/state/state.h"
 #include "core/text/text.h"
@@ -19,31 +19,39 @@
 namespace chanxref {
 namespace {
 
+// A table's share of a record list (core/state/record_list.h).
 template <typename Record>
-using Pinned = std::shared_ptr<const PinnedList<Record>>;
+using Shared = std::shared_ptr<const std::vector<Record>>;
 
-// A joined record's field, or a missing cell when the join found nothing
-// or the record's file never gave the field.
+// Asks early for record `number` of a list, unless it is the placeholder
+// slot: the rows that joined it are printed a little later.
 template <typename Record>
-CellValue Joined(const PinnedList<Record>& list, int number, std::string Record::*field) {
+void Prefetch(const Shared<Record>& records, int number) {
+  if (number != 0) __builtin_prefetch(records->data() + number);
+}
+
+// A joined record's field, or a cell without a value when the join found
+// nothing.
+template <typename Record>
+CellValue Joined(const Shared<Record>& records, int number, typename Record::Field field) {
   if (number == 0) return std::nullopt;
-  return FieldCell(list[static_cast<std::size_t>(number)].*field);
+  return FieldCell((*records)[static_cast<std::size_t>(number)], field);
 }
 
 // Stations 1..count as they stand in the list.
 class Zap2ItRows : public RowSource {
  public:
-  explicit Zap2ItRows(int count) : stations_(PinList(Zap2ItList)), count_(static_cast<std::size_t>(count)) {}
+  explicit Zap2ItRows(int count) : stations_(Zap2ItList.Share()), count_(static_cast<std::size_t>(count)) {}
   std::size_t Rows() const override { return count_; }
   void Read(std::size_t row, CellValue* cells) const override {
     const Zap2ItData& s = (*stations_)[row + 1];
-    cells[0] = FieldCell(s.StaName);
-    cells[1] = FieldCell(s.Channel);
-    cells[2] = FieldCell(s.StnNum);
+    cells[0] = FieldCell(s, Zap2ItData::kStaName);
+    cells[1] = FieldCell(s, Zap2ItData::kChannel);
+    cells[2] = FieldCell(s, Zap2ItData::kStnNum);
   }
 
  private:
-  Pinned<Zap2ItData> stations_;
+  Shared<Zap2ItData> stations_;
   std::size_t count_;
 };
 
@@ -54,37 +62,38 @@ using ProgramIndex = FirstIndex<FieldKey<SiliconDustData>>;
 class SiliconDustRows : public RowSource {
  public:
   SiliconDustRows(int count, const StationIndex& stations)
-      : programs_(PinList(SiliconDustList)), stations_(PinList(Zap2ItList)), joined_(static_cast<std::size_t>(count)) {
+      : programs_(SiliconDustList.Share()), stations_(Zap2ItList.Share()), joined_(static_cast<std::size_t>(count)) {
     stations.FindEach(
-        joined_.size(), [](std::size_t i) { return std::string_view(SiliconDustList[i + 1].GuideName); },
+        joined_.size(), [this](std::size_t i) { return std::string_view((*programs_)[i + 1].GuideName); },
         [this](std::size_t i, int found) { joined_[i] = found; });
   }
   std::size_t Rows() const override { return joined_.size(); }
   void Read(std::size_t row, CellValue* cells) const override {
-    static constexpr std::string SiliconDustData::*kFields[] = {
-        &SiliconDustData::Modulation, &SiliconDustData::PhyProg,    &SiliconDustData::Frequency,
-        &SiliconDustData::GuideNumber, &SiliconDustData::GuideName, &SiliconDustData::Resolution,
-        &SiliconDustData::Aspect};
+    static constexpr SiliconDustData::Field kFields[] = {
+        SiliconDustData::kModulation,  SiliconDustData::kPhyProg,   SiliconDustData::kFrequency,
+        SiliconDustData::kGuideNumber, SiliconDustData::kGuideName, SiliconDustData::kResolution,
+        SiliconDustData::kAspect};
     const SiliconDustData& p = (*programs_)[row + 1];
-    for (std::size_t column = 0; column < 7; ++column) cells[column] = FieldCell(p.*kFields[column]);
-    cells[7] = Joined(*stations_, joined_[row], &Zap2ItData::Channel);
-    cells[8] = Joined(*stations_, joined_[row], &Zap2ItData::StnNum);
+    for (std::size_t column = 0; column < 7; ++column) cells[column] = FieldCell(p, kFields[column]);
+    cells[7] = Joined(stations_, joined_[row], Zap2ItData::kChannel);
+    cells[8] = Joined(stations_, joined_[row], Zap2ItData::kStnNum);
   }
   bool ReadsAnywhere() const override { return true; }
-  void PrefetchRow(std::size_t row) const override { stations_->Prefetch(joined_[row]); }
+  void PrefetchRow(std::size_t row) const override { Prefetch(stations_, joined_[row]); }
 
  private:
-  Pinned<SiliconDustData> programs_;
-  Pinned<Zap2ItData> stations_;
+  Shared<SiliconDustData> programs_;
+  Shared<Zap2ItData> stations_;
   std::vector<int> joined_;
 };
 
 // The guide names of the programs the Sage channels joined, as a batch of
 // keys that tells where each lies.
 struct JoinedProgramNames {
-  const std::vector<int>* programs;
+  const std::vector<SiliconDustData>* programs;
+  const std::vector<int>* joined;
   const SiliconDustData& Program(std::size_t i) const {
-    return SiliconDustList[static_cast<std::size_t>((*programs)[i])];
+    return (*programs)[static_cast<std::size_t>((*joined)[i])];
   }
   std::string_view operator()(std::size_t i) const { return Program(i).GuideName; }
   const void* Where(std::size_t i) const { return &Program(i).GuideName; }
@@ -95,36 +104,36 @@ struct JoinedProgramNames {
 class RemapRows : public RowSource {
  public:
   RemapRows(int count, const StationIndex& stations, const ProgramIndex& programs)
-      : channels_(PinList(SageScanList)), programs_(PinList(SiliconDustList)), stations_(PinList(Zap2ItList)),
+      : channels_(SageScanList.Share()), programs_(SiliconDustList.Share()), stations_(Zap2ItList.Share()),
         program_(static_cast<std::size_t>(count)), station_(static_cast<std::size_t>(count)) {
     programs.FindEach(
-        program_.size(), [](std::size_t i) { return std::string_view(SageScanList[i + 1].PhyProg); },
+        program_.size(), [this](std::size_t i) { return std::string_view((*channels_)[i + 1].PhyProg); },
         [this](std::size_t i, int found) { program_[i] = found; });
     // A channel without its program has no station: the placeholder
     // program's name is looked up in vain and the row keeps 0.
-    stations.FindEach(program_.size(), JoinedProgramNames{&program_},
+    stations.FindEach(program_.size(), JoinedProgramNames{programs_.get(), &program_},
                       [this](std::size_t i, int found) { station_[i] = program_[i] == 0 ? 0 : found; });
   }
   std::size_t Rows() const override { return program_.size(); }
   void Read(std::size_t row, CellValue* cells) const override {
     const SageScanData& c = (*channels_)[row + 1];
-    cells[0] = FieldCell(c.Channel);
-    cells[1] = Joined(*stations_, station_[row], &Zap2ItData::Channel);
-    cells[2] = Joined(*programs_, program_[row], &SiliconDustData::GuideName);
-    cells[3] = Joined(*stations_, station_[row], &Zap2ItData::StnNum);
-    cells[4] = FieldCell(c.Frequency);
-    cells[5] = Joined(*programs_, program_[row], &SiliconDustData::Frequency);
+    cells[0] = FieldCell(c, SageScanData::kChannel);
+    cells[1] = Joined(stations_, station_[row], Zap2ItData::kChannel);
+    cells[2] = Joined(programs_, program_[row], SiliconDustData::kGuideName);
+    cells[3] = Joined(stations_, station_[row], Zap2ItData::kStnNum);
+    cells[4] = FieldCell(c, SageScanData::kFrequency);
+    cells[5] = Joined(programs_, program_[row], SiliconDustData::kFrequency);
   }
   bool ReadsAnywhere() const override { return true; }
   void PrefetchRow(std::size_t row) const override {
-    stations_->Prefetch(station_[row]);
-    programs_->Prefetch(program_[row]);
+    Prefetch(stations_, station_[row]);
+    Prefetch(programs_, program_[row]);
   }
 
  private:
-  Pinned<SageScanData> channels_;
-  Pinned<SiliconDustData> programs_;
-  Pinned<Zap2ItData> stations_;
+  Shared<SageScanData> channels_;
+  Shared<SiliconDustData> programs_;
+  Shared<Zap2ItData> stations_;
   std::vector<int> program_;
   std::vector<int> station_;
 };
@@ -132,7 +141,7 @@ class RemapRows : public RowSource {
 // Renaming pass: a widescreen program takes its name + "DT" when the
 // listing has a station of that name. The candidates are gathered first
 // and looked up as one batch; tables that show the programs keep them as
-// they were.
+// they were (RecordList::Edit).
 void RenameWidescreenPrograms(const StationIndex& stations) {
   std::vector<int> widescreen;
   std::vector<std::size_t> ends;
@@ -153,12 +162,13 @@ void RenameWidescreenPrograms(const StationIndex& stations) {
     if (found != 0) renamed.push_back(k);
   });
   if (renamed.empty()) return;
-  CopyToPins(SiliconDustList);
-  for (const std::size_t k : renamed) {
-    SiliconDustData& p = SiliconDustList[static_cast<std::size_t>(widescreen[k])];
-    p.GuideName = candidate(k);
-    p.Renamed = true;
-  }
+  SiliconDustList.Edit([&](std::span<SiliconDustData> programs) {
+    for (const std::size_t k : renamed) {
+      SiliconDustData& p = programs[static_cast<std::size_t>(widescreen[k])];
+      p.GuideName = candidate(k);
+      p.Renamed = true;
+    }
+  });
 }
 
 // The header, then each row's cells joined by " | ".
@@ -212,7 +222,7 @@ BuiltView BuildSiliconDustTable(const ViewContext&) {
   built.table = Table({"Modulation", "PhyProg", "Frequency", "GuideNumber", "GuideName", "Resolution", "Aspect",
                        "Channel", "StnNum"});
   built.table.SetRows(std::make_shared<SiliconDustRows>(
-      SiliconDustCount, IndexByField(Zap2ItList, Zap2ItLoaded ? Zap2ItCount : 0, &Zap2ItData::StaName)));
+      SiliconDustCount, IndexByField(Zap2ItList.Read(), Zap2ItLoaded ? Zap2ItCount : 0, &Zap2ItData::StaName)));
   if (!Zap2ItLoaded) built.print = PrintSiliconDustAlone;
   return built;
 }
@@ -223,12 +233,12 @@ void PrintSiliconDustTable(const Table& table, TextPane& pane) {
 }
 
 BuiltView BuildRemapTable(const ViewContext&) {
-  const StationIndex stations = IndexByField(Zap2ItList, Zap2ItCount, &Zap2ItData::StaName);
+  const StationIndex stations = IndexByField(Zap2ItList.Read(), Zap2ItCount, &Zap2ItData::StaName);
   RenameWidescreenPrograms(stations);
   BuiltView built;
   built.table = Table({"Channel", "RemapNumber", "RemapName", "RemapStnNum", "SageFrequency", "HDHRFrequency"});
   built.table.SetRows(std::make_shared<RemapRows>(
-      SageScanCount, stations, IndexByField(SiliconDustList, SiliconDustCount, &SiliconDustData::PhyProg)));
+      SageScanCount, stations, IndexByField(SiliconDustList.Read(), SiliconDustCount, &SiliconDustData::PhyProg)));
   return built;
 }
 

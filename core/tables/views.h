@@ -7,8 +7,8 @@
 // Joins take the first record in list order whose key is equal byte for
 // byte, and leave the cell missing (printed as the placeholder) when there
 // is none; each is hashed once per run, so a view is linear in the sizes of
-// its lists. The three list views read the records where they stand, pinned
-// (core/state/pinned_list.h).
+// its lists. The three list views read the records where they stand,
+// through a share of each list they read (core/state/record_list.h).
 
 #include "core/tables/built_view.h"
 #include "core/tables/table_model.h"

@@ -1,5 +1,8 @@
 #include "core/text/windows1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace chanxref {
 namespace {
 
@@ -43,15 +46,36 @@ void AppendUtf8(std::string& out, char32_t code) {
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char c : bytes) {
-    const char32_t code = kTable[static_cast<unsigned char>(c)];
-    if (code < 0x80) {
-      out += c;
-    } else {
-      AppendUtf8(out, code);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    // ASCII, which the files' texts mostly are, is the same in both: a run
+    // of it is appended whole, the bytes tested eight at a time.
+    std::size_t ascii = at;
+    for (std::uint64_t word = 0; ascii + 8 <= bytes.size(); ascii += 8) {
+      std::memcpy(&word, bytes.data() + ascii, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
     }
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    out.append(bytes.data() + at, ascii - at);
+    if (ascii == bytes.size()) break;
+    AppendUtf8(out, kTable[static_cast<unsigned char>(bytes[ascii])]);
+    at = ascii + 1;
   }
   return out;
+}
+
+bool IsAscii(std::string_view bytes) {
+  // Four words at a time: the bytes' high bits or'ed together.
+  std::size_t at = 0;
+  for (; at + 32 <= bytes.size(); at += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, bytes.data() + at, 32);
+    if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; at < bytes.size(); ++at) {
+    if (static_cast<unsigned char>(bytes[at]) >= 0x80) return false;
+  }
+  return true;
 }
 
 char Windows1252Byte(char32_t code) {

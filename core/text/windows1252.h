@@ -22,6 +22,8 @@ void AppendUtf8(std::string& out, char32_t code);
 
 // Windows-1252 to UTF-8: every byte string decodes.
 std::string Windows1252ToUtf8(std::string_view bytes);
+// Whether every byte is below 0x80: ASCII, which both encode alike.
+bool IsAscii(std::string_view bytes);
 
 // The byte of a code point, or '?' for a character the page lacks.
 char Windows1252Byte(char32_t code);

@@ -16,7 +16,6 @@
 
 #include "core/reading/byte_source.h"
 #include "core/reading/input_file.h"
-#include "core/state/pinned_list.h"
 #include "core/state/state.h"
 #include "core/text/errors.h"
 #include "core/text/text.h"
@@ -257,10 +256,10 @@ std::vector<SiliconDustData> TunerPrograms(const std::vector<TunerEntry>& entrie
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const TunerEntry& entry = entries[i];
     SiliconDustData& record = records.emplace_back();
-    if (entry.modulation) record.Modulation = *entry.modulation;
-    if (entry.frequency) record.Frequency = *entry.frequency;
-    if (entry.guide_number) record.GuideNumber = *entry.guide_number;
-    if (entry.guide_name) record.GuideName = *entry.guide_name;
+    if (entry.modulation) Give(record, SiliconDustData::kModulation) = *entry.modulation;
+    if (entry.frequency) Give(record, SiliconDustData::kFrequency) = *entry.frequency;
+    if (entry.guide_number) Give(record, SiliconDustData::kGuideNumber) = *entry.guide_number;
+    if (entry.guide_name) Give(record, SiliconDustData::kGuideName) = *entry.guide_name;
     record.Resolution.clear();
     record.Aspect.clear();
     std::string rf;
@@ -276,7 +275,7 @@ std::vector<SiliconDustData> TunerPrograms(const std::vector<TunerEntry>& entrie
         ++no_rf;
       }
     }
-    if (entry.program_number) record.PhyProg = rf + "-" + *entry.program_number;
+    if (entry.program_number) Give(record, SiliconDustData::kPhyProg) = rf + "-" + *entry.program_number;
     record.CopyProtected = entry.drm;
     record.Atsc3 = entry.atsc3;
     if (entry.atsc3) record.Atsc1Program = Atsc1EntryOf(entries, i);
@@ -302,9 +301,7 @@ void LoadTunerListBytes(std::string_view bytes, const std::string& name, std::st
   const std::vector<TunerEntry> entries = ParseTunerList(bytes, name);
   int no_rf = 0;
   std::vector<SiliconDustData> records = TunerPrograms(entries, map, no_rf);
-  HandOverList(SiliconDustList);
-  SiliconDustList = std::move(records);
-  SiliconDustCount = static_cast<int>(SiliconDustList.size()) - 1;
+  SiliconDustList.Publish(std::move(records));
   LastReadNotes.no_rf = no_rf;
 }
 
