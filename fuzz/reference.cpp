@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -1015,12 +1016,35 @@ bool AllDigitsText(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A shell's prompt or the command that made the log, as a log pasted from a
+// terminal starts with: the command's name, or a line that ends in a
+// prompt's sign (blanks and CR after it aside) and holds no "<".
+bool IsShellLineText(const std::string& line) {
+  if (line.find("hdhomerun_config") != std::string::npos) return true;
+  const std::size_t last = line.find_last_not_of(" \t\r");
+  return last != std::string::npos && std::string("$#>%").find(line[last]) != std::string::npos &&
+         line.find('<') == std::string::npos;
+}
+
+// Where the log's lines start: its first "SCANNING: " line, when only empty
+// lines and at most 16 shell lines stand before it.
+std::optional<std::size_t> LogStart(const std::vector<std::string>& lines) {
+  int shell_lines = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    if (Begins(lines[i], "SCANNING: ")) return i;
+    if (!IsShellLineText(lines[i]) || ++shell_lines > 16) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool IsScanLog(std::string_view data) {
   bool utf8 = false;
-  for (const std::string& line : LogLines(LogText(data, utf8))) {
-    if (!line.empty()) return Begins(line, "SCANNING: ");
-  }
-  return false;
+  return LogStart(LogLines(LogText(data, utf8))).has_value();
 }
 
 ScanLogResult ReadScanLog(std::string_view data) {
@@ -1028,7 +1052,9 @@ ScanLogResult ReadScanLog(std::string_view data) {
   bool utf8 = false;
   const std::string text = LogText(data, utf8);
   std::string frequency, physical, modulation;
-  for (const std::string& line : LogLines(text)) {
+  const std::vector<std::string> lines = LogLines(text);
+  for (std::size_t i = LogStart(lines).value_or(lines.size()); i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     if (Begins(line, "SCANNING: ")) {
       const std::string rest = line.substr(10);
       frequency = TextBefore(rest, ' ');

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/reading/input_file.h"
+#include "core/text/errors.h"
+#include "core/tuner/tuner_list.h"
 #include "core/loading/loading.h"
 #include "core/state/state.h"
 #include "fuzz/fuzz_support.h"
@@ -43,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzz::ReaderFiles files("scan-log", "scan-log-prior", "scan-log-large-prior", Log);
   const std::string bytes = MaybeBehindEmptyLines(std::string_view(reinterpret_cast<const char*>(data), size));
   const bool log = ref::IsScanLog(bytes);
+  // The tuner's channel lists have readers of their own, tried after the
+  // log's and before the scan's: they load, or are refused as broken.
+  const std::string_view head = std::string_view(bytes).substr(0, 64 * 1024);
+  if (!log && (LooksLikeVendorChannelFile(head) || LooksLikeTunerList(head))) {
+    files.file.Write(bytes);
+    try {
+      LoadSiliconDustSlot(files.file.Name());
+    } catch (const FormatError&) {
+    }
+    ResetState();
+    return 0;
+  }
   const ref::ScanLogResult model = log ? ref::ReadScanLog(bytes) : ref::ScanLogResult{};
   fuzz::CheckReader(LoadSiliconDustSlot, SiliconDustList, SiliconDustCount, bytes, files.file,
                     size % 8 == 1 ? files.large_prior : files.small_prior,
